@@ -1,0 +1,51 @@
+// Where program threads wait. Every blocking wait of the platform (message queues,
+// event semaphores, cross-thread sends, descriptor watchers) goes through wait_until(), so
+// the platform knows at any moment which threads are idle. Tests use that to wait until
+// nothing is left to do instead of sleeping (platform/testing/settle.h).
+//
+// One scheduler lock guards every queue and semaphore state: whoever makes a wait
+// condition true does so under it and wakes the waiter in the same step, so a thread is
+// never seen idle while work for it is pending.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace tvx {
+
+std::mutex& scheduler_lock();
+
+// The waiting state of one thread; created on the thread's first wait.
+struct ThreadSlot;
+ThreadSlot* this_thread_slot();
+// Marks the slot's thread runnable and interrupts its wait. Call with scheduler_lock() held.
+void wake_locked(ThreadSlot* slot);
+
+// Counts the calling thread as a program thread (DosCreateThread and WinInitialize do
+// this); all_threads_idle() looks at counted threads only. Undone when the thread ends.
+void track_this_thread();
+
+enum class WaitEnd { Ready, Descriptor, Timeout };
+
+// Blocks until ready(ctx) holds (evaluated with scheduler_lock() held; it must not lock it
+// again), one of fds is readable, or the uptime deadline passes.
+WaitEnd wait_until_fn(bool (*ready)(void*), void* ctx, const std::vector<int>& fds,
+                      std::optional<uint64_t> deadline_ms);
+
+template <class Ready>
+WaitEnd wait_until(Ready&& ready, const std::vector<int>& fds = {},
+                   std::optional<uint64_t> deadline_ms = std::nullopt) {
+  auto thunk = [](void* c) -> bool { return (*static_cast<std::remove_reference_t<Ready>*>(c))(); };
+  return wait_until_fn(thunk, &ready, fds, deadline_ms);
+}
+
+// Wakes every waiting thread (the clock moved, a deadline may have passed).
+void wake_all_waiters();
+
+// True when every counted thread other than the caller is blocked in wait_until with nothing
+// ready for it: no wake pending, no watched descriptor readable, no deadline passed.
+bool all_threads_idle();
+
+}  // namespace tvx

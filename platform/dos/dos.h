@@ -1,0 +1,10 @@
+// The control-program services: threads, semaphores, date and time, modules, files,
+// file search, named pipes, shared memory, system queries, country settings and device
+// I/O control. One header per family; this one includes them all.
+#pragma once
+
+#include "platform/dos/datetime.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/modules.h"
+#include "platform/dos/semaphores.h"
+#include "platform/dos/threads.h"

@@ -1,0 +1,42 @@
+// What the window core and the controls need from the graphics layer beyond the public
+// interface: presentation spaces bound to a window's place on a surface, colour values,
+// and a small painter for text and bevels used by the platform's own controls.
+#pragma once
+
+#include <string>
+
+#include "platform/base/types.h"
+#include "platform/gpi/gpi.h"
+#include "platform/gpi/surface.h"
+
+namespace tvx::gpi {
+
+// RGB value of a colour index or system colour (CLR_*, SYSCLR_*).
+Pixel color_value(LONG color);
+
+// A presentation space drawing into `surface`, with its origin at surface pixel
+// (origin_x, origin_y) and every drawing clipped to `clip` (surface pixels).
+HPS open_surface_ps(Surface* surface, int origin_x, int origin_y, const PixelRect& clip);
+// Re-targets an open surface presentation space (the window moved or resized).
+void retarget_surface_ps(HPS hps, Surface* surface, int origin_x, int origin_y, const PixelRect& clip);
+void close_surface_ps(HPS hps);
+
+// The surface a bitmap handle owns (resource bitmaps, memory bitmaps); null if none.
+Surface* bitmap_surface(HBITMAP hbm);
+// A new bitmap handle owning a copy of `pixels` (resources, icons).
+HBITMAP create_bitmap_from(const Surface& pixels);
+
+// Resource bitmaps: registered by each module at start-up from its text pixel art.
+// `rows` lists the rows top first, one character per pixel; `palette` maps each
+// character to a colour ("G=#00FF00 g=#008000 .=#000000", entries separated by blanks).
+struct BitmapResource {
+  ULONG id;
+  const char* palette;
+  const char* const* rows;
+  int row_count;
+};
+void register_bitmaps(HMODULE module, const BitmapResource* bitmaps, int count);
+// Decodes a resource into a surface; false when the module has no such bitmap.
+bool decode_bitmap_resource(HMODULE module, ULONG id, Surface& out);
+
+}  // namespace tvx::gpi
