@@ -1,0 +1,82 @@
+// INIFILE: the configuration file reader. READ delivers one cleaned line at a time (lines
+// longer than the buffer arrive in pieces), GETNEXT looks for a key in the rest of the
+// current section, GET finds a section from the top of the file and then the key in it.
+#include <cstring>
+
+#include "library/tavix.h"
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The stream has nothing more to give: its end was reached or reading failed. Looking at the
+// error indicator too keeps a stream that fails without ever reaching its end (a directory,
+// a device gone away) from holding GET and GETNEXT in an endless loop.
+bool exhausted(FILE* stream) { return std::feof(stream) || std::ferror(stream); }
+
+}  // namespace
+
+INIFILE::INIFILE(const char* filename, const char* mode) {
+  if (filename != nullptr && mode != nullptr) stream = std::fopen(filename, mode);
+}
+
+INIFILE::~INIFILE() {
+  if (stream != nullptr) std::fclose(stream);
+}
+
+char* INIFILE::READ() {
+  if (stream == nullptr || exhausted(stream) || std::fgets(line, sizeof line, stream) == nullptr) {
+    line[0] = '\0';
+    return line;
+  }
+  // fgets gives no length: a NUL byte inside the line ends the text there, so everything
+  // below measures with strlen and never assumes the piece holds at least one character.
+  char* text = line;
+  while (is_blank(*text)) ++text;
+
+  // Only the first ";" decides whether the line carries a comment.
+  if (char* semicolon = std::strchr(text, ';')) {
+    if (semicolon == text || is_blank(semicolon[-1])) *semicolon = '\0';
+  }
+
+  size_t length = std::strlen(text);
+  while (length > 0 && (is_blank(text[length - 1]) || text[length - 1] == '\r' || text[length - 1] == '\n')) {
+    text[--length] = '\0';
+  }
+  return text;
+}
+
+char* INIFILE::GETNEXT(const char* key) {
+  if (stream == nullptr || key == nullptr) return nullptr;
+  while (!exhausted(stream)) {
+    char* text = READ();
+    if (text[0] == '[') return nullptr;  // the next section begins
+
+    char* value = nullptr;
+    if (char* equals = std::strchr(text, '=')) {
+      *equals = '\0';
+      value = equals + 1;
+      // Trailing blanks leave the key, but never its first character.
+      for (char* end = equals; end > text + 1 && is_blank(end[-1]); --end) end[-1] = '\0';
+    }
+    if (std::strcmp(text, key) == 0) return value;
+  }
+  return nullptr;
+}
+
+const char* INIFILE::GET(const char* section, const char* key, const char* def) {
+  if (stream == nullptr || section == nullptr || key == nullptr) return def;
+  std::rewind(stream);
+  while (!exhausted(stream)) {
+    char* text = READ();
+    if (text[0] != '[') continue;
+    char* close = std::strchr(text + 1, ']');
+    if (close == nullptr) continue;
+    *close = '\0';
+    if (std::strcmp(text + 1, section) == 0) {
+      const char* value = GETNEXT(key);
+      return value != nullptr ? value : def;
+    }
+  }
+  return def;
+}
