@@ -3,6 +3,7 @@
 // the graphics interface; memory is stored top row first so that X11 and PNG take it as is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -333,7 +333,6 @@ BOOL WinSetActiveWindow(HWND desktop, HWND hwnd);
 HWND WinQueryFocus(HWND desktop);
 BOOL WinSetFocus(HWND desktop, HWND hwnd);
 BOOL WinQueryPointerPos(HWND desktop, POINTL* p);  // screen coordinates
-BOOL WinSetPointerPos(HWND desktop, LONG x, LONG y);
 BOOL WinSetCapture(HWND desktop, HWND hwnd);  // 0 releases
 HWND WinQueryCapture(HWND desktop);
 LONG WinGetKeyState(HWND desktop, LONG vkey);  // 0x8000: down
@@ -345,9 +344,6 @@ constexpr ULONG DP_MINI = 4;
 // Icon id of the resources of module (NULLHANDLE: the program) as a pointer handle.
 HPOINTER WinLoadPointer(HWND desktop, HMODULE module, ULONG id);
 BOOL WinDestroyPointer(HPOINTER icon);
-HPOINTER WinQuerySysPointer(HWND desktop, LONG id, BOOL copy);
-constexpr LONG SPTR_ARROW = 1;
-constexpr LONG SPTR_APPICON = 2;
 
 // ---- System values -----------------------------------------------------------------------------
 constexpr LONG SV_CXSCREEN = 20;

@@ -1,0 +1,158 @@
+// Thread slots, the scheduler lock and the one blocking wait of the platform.
+#include "platform/base/activity.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "platform/time/clock.h"
+
+namespace tvx {
+
+struct ThreadSlot {
+  int wake_fd = -1;
+  bool waiting = false;  // blocked in wait_until (or about to be)
+  bool woken = false;    // a wake arrived since the wait began
+  bool tracked = false;
+  std::optional<uint64_t> deadline;
+  std::vector<int> fds;
+};
+
+namespace {
+
+struct Registry {
+  std::vector<ThreadSlot*> slots;
+};
+
+Registry& registry() {
+  static Registry* r = new Registry;  // outlives every thread's slot
+  return *r;
+}
+
+// Owns the calling thread's slot; unregisters it when the thread ends.
+struct SlotHolder {
+  ThreadSlot slot;
+  SlotHolder() {
+    slot.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    std::lock_guard lock(scheduler_lock());
+    registry().slots.push_back(&slot);
+  }
+  ~SlotHolder() {
+    {
+      std::lock_guard lock(scheduler_lock());
+      auto& slots = registry().slots;
+      slots.erase(std::remove(slots.begin(), slots.end(), &slot), slots.end());
+    }
+    if (slot.wake_fd >= 0) close(slot.wake_fd);
+  }
+};
+
+void drain(int fd) {
+  uint64_t value;
+  while (read(fd, &value, sizeof value) > 0) {
+  }
+}
+
+bool any_readable(const std::vector<int>& fds) {
+  if (fds.empty()) return false;
+  std::vector<pollfd> p;
+  for (int fd : fds) p.push_back({fd, POLLIN, 0});
+  return poll(p.data(), p.size(), 0) > 0;
+}
+
+}  // namespace
+
+std::mutex& scheduler_lock() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+
+ThreadSlot* this_thread_slot() {
+  thread_local SlotHolder holder;
+  return &holder.slot;
+}
+
+void wake_locked(ThreadSlot* slot) {
+  if (!slot) return;
+  slot->woken = true;
+  slot->waiting = false;
+  const uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = write(slot->wake_fd, &one, sizeof one);
+}
+
+void track_this_thread() {
+  ThreadSlot* slot = this_thread_slot();
+  std::lock_guard lock(scheduler_lock());
+  slot->tracked = true;
+}
+
+WaitEnd wait_until_fn(bool (*ready)(void*), void* ctx, const std::vector<int>& fds,
+                      std::optional<uint64_t> deadline_ms) {
+  ThreadSlot* slot = this_thread_slot();
+  std::vector<pollfd> polled;
+  polled.push_back({slot->wake_fd, POLLIN, 0});
+  for (int fd : fds) polled.push_back({fd, POLLIN, 0});
+
+  for (;;) {
+    {
+      std::lock_guard lock(scheduler_lock());
+      slot->woken = false;
+      if (ready(ctx)) {
+        slot->waiting = false;
+        return WaitEnd::Ready;
+      }
+      if (deadline_ms && clock().uptime_ms() >= *deadline_ms) {
+        slot->waiting = false;
+        return WaitEnd::Timeout;
+      }
+      slot->waiting = true;
+      slot->deadline = deadline_ms;
+      slot->fds = fds;
+    }
+    const int timeout = deadline_ms ? clock().poll_timeout(*deadline_ms) : -1;
+    for (auto& p : polled) p.revents = 0;
+    int n = poll(polled.data(), polled.size(), timeout);
+    if (n < 0 && errno != EINTR) n = 0;
+    drain(slot->wake_fd);
+    bool descriptor = false;
+    for (size_t i = 1; i < polled.size(); ++i) descriptor |= (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    {
+      std::lock_guard lock(scheduler_lock());
+      slot->waiting = false;
+      slot->fds.clear();
+      if (descriptor && !ready(ctx)) return WaitEnd::Descriptor;
+    }
+  }
+}
+
+void wake_all_waiters() {
+  std::lock_guard lock(scheduler_lock());
+  for (ThreadSlot* slot : registry().slots) {
+    if (slot->waiting) wake_locked(slot);
+  }
+}
+
+bool all_threads_idle() {
+  ThreadSlot* self = this_thread_slot();
+  std::vector<std::vector<int>> watched;
+  {
+    std::lock_guard lock(scheduler_lock());
+    const uint64_t now = clock().uptime_ms();
+    for (ThreadSlot* slot : registry().slots) {
+      if (slot == self || !slot->tracked) continue;
+      if (!slot->waiting || slot->woken) return false;
+      if (slot->deadline && *slot->deadline <= now) return false;
+      watched.push_back(slot->fds);
+    }
+  }
+  for (const auto& fds : watched) {
+    if (any_readable(fds)) return false;
+  }
+  return true;
+}
+
+}  // namespace tvx

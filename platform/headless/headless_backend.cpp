@@ -1,0 +1,213 @@
+// The in-memory backend: the z-order is the core's own list of top-level windows, the
+// pointer is wherever input put it, and other programs are fake tasks.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_state.h"
+#include "platform/win/internal.h"
+
+namespace tvx::headless {
+namespace {
+
+class HeadlessBackend final : public win::Backend {
+ public:
+  HeadlessBackend(int width, int height) : width_(width), height_(height) {}
+
+  const char* name() const override { return "headless"; }
+  SIZEL screen_size() override { return SIZEL{width_, height_}; }
+  bool draws_decorations() const override { return true; }
+
+  void top_created(win::Window*) override {}
+  void top_destroyed(win::Window* w) override {
+    std::lock_guard lock(state().mutex);
+    state().switch_handles.erase(w->handle);
+  }
+  void top_geometry_changed(win::Window*) override {}
+  void top_visibility_changed(win::Window*) override {}
+  void top_restacked(win::Window*, HWND) override {}
+  void top_title_changed(win::Window*) override {}
+  void top_activate(win::Window*) override {}
+  void flush(win::Window* w) override { w->surface->take_damage(); }
+
+  HWND window_above(win::Window* w) override {
+    std::lock_guard lock(win::tree_lock());
+    const auto& tops = win::desktop()->children;
+    auto it = std::find(tops.begin(), tops.end(), w);
+    if (it == tops.end()) return NULLHANDLE;
+    for (++it; it != tops.end(); ++it) {
+      if ((*it)->style & WS_VISIBLE) return (*it)->handle;
+    }
+    return NULLHANDLE;
+  }
+
+  void set_capture(win::Window*) override {}
+  POINTL pointer_position() override {
+    std::lock_guard lock(state().mutex);
+    return state().pointer;
+  }
+  HWND active_window() override { return NULLHANDLE; }
+
+  std::vector<int> wait_fds() override { return {}; }
+  void pump() override {}
+
+  void set_clipboard_text(const std::string& text) override {
+    std::lock_guard lock(state().mutex);
+    state().clipboard = text;
+  }
+  std::string clipboard_text() override {
+    std::lock_guard lock(state().mutex);
+    return state().clipboard;
+  }
+
+  bool foreign_message(HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT* result) override {
+    std::lock_guard lock(state().mutex);
+    auto it = state().tasks.find(hwnd);
+    if (it == state().tasks.end()) return false;
+    it->second.messages.push_back(msg);
+    if (result) *result = nullptr;
+    return true;
+  }
+  std::string foreign_text(HWND hwnd) override {
+    std::lock_guard lock(state().mutex);
+    auto it = state().tasks.find(hwnd);
+    return it == state().tasks.end() ? std::string() : it->second.entry.title;
+  }
+  PID foreign_process(HWND hwnd) override {
+    std::lock_guard lock(state().mutex);
+    auto it = state().tasks.find(hwnd);
+    return it == state().tasks.end() ? 0 : it->second.entry.pid;
+  }
+
+  std::vector<win::SwitchEntry> switch_entries() override {
+    std::vector<win::SwitchEntry> entries;
+    std::vector<win::Window*> frames;
+    {
+      std::lock_guard lock(win::tree_lock());
+      for (win::Window* w : win::desktop()->children) {
+        if (w->frame_flags & FCF_TASKLIST) frames.push_back(w);
+      }
+    }
+    std::lock_guard lock(state().mutex);
+    for (win::Window* w : frames) {
+      win::SwitchEntry e;
+      auto [it, added] = state().switch_handles.try_emplace(w->handle, state().next_switch);
+      if (added) ++state().next_switch;
+      e.handle = it->second;
+      e.hwnd = w->handle;
+      e.pid = static_cast<PID>(getpid());
+      e.title = w->text;
+      e.icon = w->icon;
+      auto changed = state().entry_changes.find(e.handle);
+      if (changed != state().entry_changes.end()) {
+        e.visibility = changed->second.visibility;
+        e.jump = changed->second.jump;
+      }
+      entries.push_back(e);
+    }
+    for (auto& [hwnd, task] : state().tasks) entries.push_back(task.entry);
+    return entries;
+  }
+
+  bool switch_to(HSWITCH handle) override {
+    std::lock_guard lock(state().mutex);
+    for (auto& [hwnd, task] : state().tasks) {
+      if (task.entry.handle == handle) {
+        task.messages.push_back(WM_ACTIVATE);
+        return true;
+      }
+    }
+    for (auto& [hwnd, sw] : state().switch_handles) {
+      if (sw == handle) return true;
+    }
+    return false;
+  }
+
+  bool change_switch_entry(HSWITCH handle, const win::SwitchEntry& entry) override {
+    std::lock_guard lock(state().mutex);
+    for (auto& [hwnd, task] : state().tasks) {
+      if (task.entry.handle == handle) {
+        task.entry.visibility = entry.visibility;
+        task.entry.jump = entry.jump;
+        task.entry.title = entry.title;
+        return true;
+      }
+    }
+    for (auto& [hwnd, sw] : state().switch_handles) {
+      if (sw == handle) {
+        state().entry_changes[handle] = entry;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  LONG width_;
+  LONG height_;
+};
+
+}  // namespace
+
+HeadlessState& state() {
+  static HeadlessState* s = new HeadlessState;
+  return *s;
+}
+
+std::unique_ptr<win::Backend> make_backend(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    width = 1024;
+    height = 768;
+    if (const char* env = std::getenv("TVX_SCREEN")) {
+      int w = 0, h = 0;
+      if (std::sscanf(env, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+        width = w;
+        height = h;
+      }
+    }
+  }
+  return std::make_unique<HeadlessBackend>(width, height);
+}
+
+HWND add_fake_task(const std::string& title, PID pid, bool visible, bool jumpable) {
+  static uint64_t next_id = 1;
+  uint64_t id;
+  {
+    std::lock_guard lock(state().mutex);
+    id = next_id++;
+  }
+  const HWND hwnd = win::foreign_handle(id);
+  std::lock_guard lock(state().mutex);
+  FakeTask task;
+  task.entry.handle = state().next_switch++;
+  task.entry.hwnd = hwnd;
+  task.entry.pid = pid;
+  task.entry.title = title;
+  task.entry.visibility = visible ? SWL_VISIBLE : SWL_INVISIBLE;
+  task.entry.jump = jumpable ? SWL_JUMPABLE : SWL_NOTJUMPABLE;
+  state().tasks[hwnd] = task;
+  return hwnd;
+}
+
+void remove_fake_task(HWND task) {
+  {
+    std::lock_guard lock(state().mutex);
+    state().tasks.erase(task);
+  }
+  win::forget_foreign(task);
+}
+
+std::vector<ULONG> fake_task_messages(HWND task) {
+  std::lock_guard lock(state().mutex);
+  auto it = state().tasks.find(task);
+  return it == state().tasks.end() ? std::vector<ULONG>{} : it->second.messages;
+}
+
+std::string clipboard_text() { return win::backend().clipboard_text(); }
+
+}  // namespace tvx::headless

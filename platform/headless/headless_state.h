@@ -1,0 +1,30 @@
+// State of the headless desktop shared by its backend, input and screen files.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/win/backend.h"
+
+namespace tvx::headless {
+
+struct FakeTask {
+  win::SwitchEntry entry;
+  std::vector<ULONG> messages;
+};
+
+struct HeadlessState {
+  std::mutex mutex;
+  POINTL pointer{0, 0};
+  std::string clipboard;
+  std::map<HWND, FakeTask> tasks;
+  std::map<HWND, HSWITCH> switch_handles;  // our task-list frames
+  std::map<HSWITCH, win::SwitchEntry> entry_changes;
+  HSWITCH next_switch = 1;
+};
+
+HeadlessState& state();
+
+}  // namespace tvx::headless
