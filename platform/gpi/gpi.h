@@ -99,7 +99,7 @@ constexpr ULONG CBB_MIX_MODE = 0x0004;
 constexpr ULONG CBB_BACK_MIX_MODE = 0x0008;
 constexpr ULONG CBB_TEXT_ALIGN = 0x0010;
 
-// Bitmap description for GpiCreateBitmap (32-bit RGB only).
+// Bitmap description for GpiCreateBitmap; every bit count gives a 32-bit RGB bitmap.
 struct BITMAPINFOHEADER2 {
   ULONG cbFix;
   ULONG cx;
@@ -177,11 +177,15 @@ constexpr ULONG GPIT_NORMAL = 0;
 constexpr ULONG GPIA_ASSOC = 0x4000;
 constexpr ULONG GPIA_NOASSOC = 0;
 constexpr LONG OD_MEMORY = 8;
+constexpr HDC DEV_ERROR = 0;
+constexpr LHANDLE DEV_OK = 1;
+constexpr HBITMAP HBM_ERROR = HBITMAP(-1);
+constexpr ULONG CBM_INIT = 0x0004;  // GpiCreateBitmap with initial data: not supported
 constexpr LONG CODEPAGE_UTF8 = 1208;
 
 // ---- Presentation spaces and device contexts ---------------------------------------------
 HDC DevOpenDC(HAB hab, LONG type, PCSZ token, LONG count, PVOID data, HDC compatible);
-LHANDLE DevCloseDC(HDC hdc);
+LHANDLE DevCloseDC(HDC hdc);  // DEV_OK or DEV_ERROR
 HPS GpiCreatePS(HAB hab, HDC hdc, SIZEL* size, ULONG options);
 BOOL GpiDestroyPS(HPS hps);
 LONG GpiQueryCp(HPS hps);
@@ -205,7 +209,8 @@ LONG GpiPolyLine(HPS hps, LONG count, const POINTL* points);
 // Box from the current position to the corner, both corners inside (rounding ignored).
 LONG GpiBox(HPS hps, LONG control, const POINTL* corner, LONG hround, LONG vround);
 LONG GpiSetPel(HPS hps, const POINTL* p);
-LONG GpiQueryPel(HPS hps, const POINTL* p);  // colour index, or an RGB value in the low 24 bits
+// The index of a named colour, else 0x01000000 | the RGB value; CLR_ERROR outside the clip.
+LONG GpiQueryPel(HPS hps, const POINTL* p);
 BOOL GpiErase(HPS hps);
 
 // ---- Bitmaps -----------------------------------------------------------------------------
@@ -214,7 +219,8 @@ BOOL GpiErase(HPS hps);
 HBITMAP GpiLoadBitmap(HPS hps, HMODULE module, ULONG id, LONG width, LONG height);
 HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* header, ULONG options, const BYTE* init, const void* info);
 BOOL GpiDeleteBitmap(HBITMAP hbm);
-// Selects a bitmap into a memory presentation space; returns the previous one.
+// Selects a bitmap (0: none) into a memory presentation space; returns the previous one,
+// or HBM_ERROR. A bitmap is selected into one space at a time.
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
 BOOL GpiQueryBitmapSize(HBITMAP hbm, SIZEL* size);  // our helper: the bitmap's size in pixels
 

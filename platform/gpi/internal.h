@@ -11,8 +11,13 @@
 
 namespace tvx::gpi {
 
-// RGB value of a colour index or system colour (CLR_*, SYSCLR_*).
+// RGB value of a colour index or system colour (CLR_*, SYSCLR_*); black for anything else.
 Pixel color_value(LONG color);
+// True for every value color_value() knows (CLR_DEFAULT..CLR_PALEGRAY, SYSCLR_*).
+bool is_color(LONG color);
+// What GpiQueryPel reports for a pixel: the index of a named colour (CLR_BLACK, CLR_WHITE,
+// CLR_BLUE..CLR_PALEGRAY) when it is exactly one, else 0x01000000 | its RGB value.
+LONG color_index_of(Pixel p);
 
 // A presentation space drawing into `surface`, with its origin at surface pixel
 // (origin_x, origin_y) and every drawing clipped to `clip` (surface pixels).
@@ -20,6 +25,10 @@ HPS open_surface_ps(Surface* surface, int origin_x, int origin_y, const PixelRec
 // Re-targets an open surface presentation space (the window moved or resized).
 void retarget_surface_ps(HPS hps, Surface* surface, int origin_x, int origin_y, const PixelRect& clip);
 void close_surface_ps(HPS hps);
+
+// Fills r (space coordinates, right and top outside) with a colour, clipped like every
+// drawing; mixes do not apply (WinFillRect). False for a bad space or colour.
+bool fill_rect(HPS hps, const PixelRect& r, LONG color);
 
 // The surface a bitmap handle owns (resource bitmaps, memory bitmaps); null if none.
 Surface* bitmap_surface(HBITMAP hbm);

@@ -1,0 +1,96 @@
+// Stretching and raster operations for blits; see blit.h. Each target row and column
+// is mapped once to a span of source rows or columns, then pixels are combined.
+#include "platform/gpi/blit.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tvx::gpi {
+
+namespace {
+
+struct Span {
+  int from = 0, to = 0;  // source pixels, to outside
+};
+
+// Source span for each target position first..last-1 out of `target` positions that
+// cover `source` source positions starting at `origin`.
+std::vector<Span> spans(int first, int last, int64_t target, int64_t source, int origin, bool combine) {
+  std::vector<Span> out;
+  out.reserve(size_t(last - first));
+  for (int64_t i = first; i < last; ++i) {
+    Span s;
+    if (target == source) {
+      s.from = int(origin + i);
+      s.to = s.from + 1;
+    } else if (combine && source > target) {
+      s.from = int(origin + i * source / target);
+      s.to = int(origin + (i + 1) * source / target);
+    } else {
+      s.from = int(origin + (2 * i + 1) * source / (2 * target));
+      s.to = s.from + 1;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+Pixel raster(LONG rop, Pixel under, Pixel src, Pixel pattern) {
+  switch (rop) {
+    case ROP_SRCPAINT: return under | src | 0xFF000000u;
+    case ROP_SRCAND: return (under & src) | 0xFF000000u;
+    case ROP_PATCOPY: return pattern;
+    default: return src | 0xFF000000u;
+  }
+}
+
+}  // namespace
+
+bool is_raster_op(LONG rop) {
+  return rop == ROP_SRCCOPY || rop == ROP_SRCPAINT || rop == ROP_SRCAND || rop == ROP_PATCOPY;
+}
+
+void blit(Painter& p, const PixelRect& to, const Surface& source, const PixelRect& from, const PixelRect& readable,
+          LONG rop, ULONG options, Pixel pattern) {
+  const PixelRect area = intersect(to, p.clip());
+  if (area.empty()) return;
+  const PixelRect allowed = intersect(readable, PixelRect{0, 0, source.width(), source.height()});
+  const bool combine = options == BBO_OR || options == BBO_AND;
+  const std::vector<Span> cols =
+      spans(area.x0 - to.x0, area.x1 - to.x0, to.width(), from.width(), from.x0, combine);
+  const std::vector<Span> rows =
+      spans(area.y0 - to.y0, area.y1 - to.y0, to.height(), from.height(), from.y0, combine);
+
+  // Copying within one surface reads from a snapshot so that overlapping areas come out
+  // as they were before the blit.
+  Surface snapshot;
+  const Surface* src = &source;
+  if (p.draws_on(&source) && rop != ROP_PATCOPY) {
+    snapshot = source;
+    src = &snapshot;
+  }
+
+  for (int y = area.y0; y < area.y1; ++y) {
+    const Span& rs = rows[size_t(y - area.y0)];
+    for (int x = area.x0; x < area.x1; ++x) {
+      Pixel value = 0;
+      if (rop != ROP_PATCOPY) {
+        const Span& cs = cols[size_t(x - area.x0)];
+        bool any = false;
+        for (int sy = rs.from; sy < rs.to; ++sy) {
+          if (sy < allowed.y0 || sy >= allowed.y1) continue;
+          for (int sx = cs.from; sx < cs.to; ++sx) {
+            if (sx < allowed.x0 || sx >= allowed.x1) continue;
+            const Pixel s = src->get(sx, sy);
+            value = !any ? s : options == BBO_AND ? (value & s) : (value | s);
+            any = true;
+          }
+        }
+        if (!any) continue;
+      }
+      p.put(x, y, raster(rop, p.get(x, y), value, pattern));
+    }
+  }
+}
+
+}  // namespace tvx::gpi

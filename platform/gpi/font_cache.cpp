@@ -1,0 +1,161 @@
+// FreeType side of the fonts: opening a face at the pixel size that fits a line height,
+// its pixel metrics, and rendering glyphs (hinted, grayscale anti-aliased), each once.
+// Bold and italic that a file lacks are made by thickening and shearing its outlines.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "platform/gpi/fontcache.h"
+
+namespace tvx::gpi {
+
+namespace {
+
+constexpr int kMaxLineHeight = 256;
+
+struct FontCache {
+  std::mutex lock;  // guards FreeType, the table and every font's glyphs
+  FT_Library library = nullptr;
+  std::map<std::tuple<std::string, int, bool, bool, int>, std::unique_ptr<Font>> fonts;
+};
+
+FontCache& cache() {
+  static FontCache* instance = new FontCache;  // kept to the very end: threads may still draw
+  return *instance;
+}
+
+int ceil_scaled(long units, int em, int units_per_em) {
+  return int((int64_t(units) * em + units_per_em - 1) / units_per_em);
+}
+
+int round_scaled(long units, int em, int units_per_em) {
+  return int(std::lround(double(units) * em / units_per_em));
+}
+
+// The largest pixels-per-em at which the face's ascent and descent, each rounded up to
+// whole rows, fit in the line height.
+int em_for_line_height(FT_Face face, int line_height) {
+  const long ascent = std::max<long>(face->ascender, 1);
+  const long descent = std::max<long>(-face->descender, 0);
+  const int upem = std::max<int>(face->units_per_EM, 1);
+  int em = std::max(1, int(int64_t(line_height) * upem / (ascent + descent)));
+  while (em > 1 && ceil_scaled(ascent, em, upem) + ceil_scaled(descent, em, upem) > line_height) --em;
+  return em;
+}
+
+// Strokes grow by one pixel at text sizes, proportionally above them.
+FT_Pos embolden_strength(int em) { return std::max<FT_Pos>(64, FT_Pos(em) * 64 / 24); }
+
+}  // namespace
+
+Font::Font(FT_FaceRec_* face, const FaceChoice& choice, int line_height, std::mutex& lock)
+    : face_(face), embolden_(choice.embolden), slant_(choice.slant), lock_(lock) {
+  const int em = em_for_line_height(face_, line_height);
+  FT_Set_Pixel_Sizes(face_, 0, FT_UInt(em));
+  const int upem = std::max<int>(face_->units_per_EM, 1);
+  FontSize& s = size_;
+  s.line_height = line_height;
+  s.em = em;
+  s.descender = std::min(line_height, ceil_scaled(std::max<long>(-face_->descender, 0), em, upem));
+  s.ascender = line_height - s.descender;
+  s.max_advance = round_scaled(face_->max_advance_width, em, upem) + (embolden_ ? 1 : 0);
+  s.underline_offset = std::max(1, round_scaled(-face_->underline_position, em, upem));
+  s.underline_thickness = std::max(1, round_scaled(face_->underline_thickness, em, upem));
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->version != 0xFFFF) {
+    s.average_width = round_scaled(os2->xAvgCharWidth, em, upem);
+    s.x_height = os2->version >= 2 ? round_scaled(os2->sxHeight, em, upem) : 0;
+    s.strikeout_offset = round_scaled(os2->yStrikeoutPosition, em, upem);
+    s.strikeout_thickness = std::max(1, round_scaled(os2->yStrikeoutSize, em, upem));
+  }
+  if (s.x_height == 0) s.x_height = (em + 1) / 2;
+  if (s.average_width == 0) s.average_width = (em + 1) / 2;
+  if (s.strikeout_offset == 0) s.strikeout_offset = (s.x_height + 1) / 2;
+  s.family = face_->family_name ? face_->family_name : "";
+  s.face = s.family;
+  if (face_->style_name && std::string(face_->style_name) != "Regular") s.face += std::string(" ") + face_->style_name;
+  if (embolden_) s.face += " Bold";
+  if (slant_) s.face += " Italic";
+}
+
+Font::~Font() { FT_Done_Face(face_); }
+
+const Glyph& Font::glyph_locked(char32_t c) {
+  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+  Glyph g;
+  // Control characters take no room and show nothing.
+  const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+  FT_GlyphSlot slot = face_->glyph;
+  if (!control && FT_Load_Glyph(face_, FT_Get_Char_Index(face_, FT_ULong(c)), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+    FT_Pos extra = 0;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      if (slant_) {
+        FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
+        FT_Outline_Transform(&slot->outline, &shear);
+      }
+      if (embolden_) {
+        extra = embolden_strength(size_.em);
+        FT_Outline_EmboldenXY(&slot->outline, extra, 0);
+      }
+    }
+    g.advance = int((slot->advance.x + extra + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      const FT_Bitmap& b = slot->bitmap;
+      g.left = slot->bitmap_left;
+      g.top = slot->bitmap_top;
+      g.width = int(b.width);
+      g.rows = int(b.rows);
+      g.coverage.resize(size_t(g.width) * g.rows);
+      for (int r = 0; r < g.rows; ++r) {
+        const unsigned char* src = b.buffer + std::ptrdiff_t(r) * b.pitch;
+        std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(r) * g.width);
+      }
+    }
+  }
+  return glyphs_.emplace(c, std::move(g)).first->second;
+}
+
+void Font::glyphs(std::u32string_view text, std::vector<const Glyph*>& out) {
+  std::lock_guard guard(lock_);
+  out.clear();
+  out.reserve(text.size());
+  for (char32_t c : text) out.push_back(&glyph_locked(c));
+}
+
+int Font::width(std::u32string_view text) {
+  std::lock_guard guard(lock_);
+  int w = 0;
+  for (char32_t c : text) w += glyph_locked(c).advance;
+  return w;
+}
+
+Font* open_font(const FaceChoice& face, int line_height) {
+  if (face.file.empty()) return nullptr;
+  line_height = std::clamp(line_height, 1, kMaxLineHeight);
+  FontCache& c = cache();
+  std::lock_guard guard(c.lock);
+  const auto key = std::make_tuple(face.file, face.index, face.embolden, face.slant, line_height);
+  if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second.get();
+  // A file that cannot be used is remembered as such, so it is not tried on every call.
+  std::unique_ptr<Font>& slot = c.fonts[key];
+  if (c.library == nullptr && FT_Init_FreeType(&c.library) != 0) return nullptr;
+  FT_Face ft = nullptr;
+  if (FT_New_Face(c.library, face.file.c_str(), face.index, &ft) != 0) return nullptr;
+  if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+    FT_Done_Face(ft);
+    return nullptr;
+  }
+  slot = std::make_unique<Font>(ft, face, line_height, c.lock);
+  return slot.get();
+}
+
+Font* default_font() { return open_font(choose_face("Helv", false, false), 13); }
+
+}  // namespace tvx::gpi

@@ -1,0 +1,128 @@
+// Face names to font files. The names programs store ("Helv", "Courier", "Tms Rmn")
+// map to the metric-compatible Liberation faces first, then to fontconfig's generic
+// families; other names are looked up as they are, falling back to sans.
+#include <fontconfig/fontconfig.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <strings.h>
+#include <tuple>
+#include <vector>
+
+#include "platform/gpi/fontcache.h"
+
+namespace tvx::gpi {
+
+namespace {
+
+struct Candidates {
+  std::vector<std::string> families;
+  size_t matching = 0;  // how many of the first families count as the asked face
+};
+
+std::string folded(const std::string& name) {
+  std::string out;
+  for (char c : name) out += char(std::tolower(static_cast<unsigned char>(c)));
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+Candidates candidates(const std::string& name) {
+  const std::string key = folded(name);
+  if (key.empty() || key == "helv" || key == "helvetica" || key == "system proportional")
+    return {{"Liberation Sans", "sans-serif"}, 2};
+  if (key == "courier" || key == "courier new" || key == "system monospaced")
+    return {{"Liberation Mono", "monospace"}, 2};
+  if (key == "tms rmn" || key == "times" || key == "times roman" || key == "times new roman")
+    return {{"Liberation Serif", "serif"}, 2};
+  return {{name, "sans-serif"}, 1};
+}
+
+bool is_generic(const std::string& family) {
+  return family == "sans-serif" || family == "serif" || family == "monospace";
+}
+
+// fontconfig's best file for a family; a named family must really be present (fontconfig
+// would otherwise answer with its default face).
+std::optional<FaceChoice> query(const std::string& family, bool bold, bool italic) {
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return std::nullopt;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return std::nullopt;
+
+  bool present = is_generic(family);
+  FcChar8* found = nullptr;
+  for (int i = 0; !present && FcPatternGetString(match, FC_FAMILY, i, &found) == FcResultMatch; ++i)
+    present = strcasecmp(reinterpret_cast<const char*>(found), family.c_str()) == 0;
+  FcChar8* file = nullptr;
+  std::optional<FaceChoice> choice;
+  if (present && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    choice = FaceChoice{reinterpret_cast<const char*>(file), index, bold && weight < FC_WEIGHT_DEMIBOLD,
+                        italic && slant == FC_SLANT_ROMAN, false};
+  }
+  FcPatternDestroy(match);
+  return choice;
+}
+
+struct FaceTable {
+  std::mutex lock;
+  std::string forced_file;
+  std::map<std::tuple<std::string, bool, bool>, FaceChoice> faces;
+  FaceTable() {
+    if (const char* file = std::getenv("TVX_FONT_FILE")) forced_file = file;
+  }
+};
+
+FaceTable& face_table() {
+  static FaceTable* table = new FaceTable;  // kept to the very end: threads may still draw
+  return *table;
+}
+
+std::mutex& fontconfig_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+FaceChoice match_face(const std::string& name, bool bold, bool italic) {
+  std::lock_guard guard(fontconfig_lock());
+  if (!FcInit()) return FaceChoice{};
+  const Candidates c = candidates(name);
+  for (size_t i = 0; i < c.families.size(); ++i) {
+    if (auto choice = query(c.families[i], bold, italic)) {
+      choice->matched = i < c.matching;
+      return *choice;
+    }
+  }
+  return FaceChoice{};
+}
+
+FaceChoice choose_face(const std::string& name, bool bold, bool italic) {
+  FaceTable& table = face_table();
+  std::unique_lock guard(table.lock);
+  if (!table.forced_file.empty()) return FaceChoice{table.forced_file, 0, bold, italic, true};
+  const auto key = std::make_tuple(folded(name), bold, italic);
+  if (auto it = table.faces.find(key); it != table.faces.end()) return it->second;
+  guard.unlock();
+  FaceChoice choice = match_face(name, bold, italic);
+  guard.lock();
+  return table.faces.emplace(key, std::move(choice)).first->second;
+}
+
+}  // namespace tvx::gpi

@@ -1,0 +1,50 @@
+// The rasteriser under every drawing call: pixels in presentation-space coordinates,
+// clipped to the space's clip (and any narrower rectangle a call adds), with the touched
+// area recorded as damage on the surface when the painter goes away.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gpi/registry.h"
+
+namespace tvx::gpi {
+
+// The rectangle with both corners inside, in either order; coordinates are clamped far
+// outside any surface so that arithmetic on them cannot overflow.
+PixelRect inclusive_rect(LONG x0, LONG y0, LONG x1, LONG y1);
+// One coordinate clamped the same way.
+int tame_coordinate(int64_t v);
+
+// Combines a drawn colour with the pixel under it by a foreground mix (FM_*).
+Pixel apply_mix(Pixel under, Pixel drawn, LONG mix);
+
+class Painter {
+ public:
+  explicit Painter(const DrawTarget& target);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // False when nothing can be drawn (no surface, empty clip).
+  bool active() const { return !clip_.empty(); }
+  // Narrows the clip to r (space coordinates, right and top outside).
+  void restrict(const PixelRect& r);
+  // The clip in space coordinates.
+  PixelRect clip() const;
+
+  bool draws_on(const Surface* s) const { return surface_ == s; }
+  bool inside(int x, int y) const;
+  Pixel get(int x, int y) const;  // call only inside()
+  void put(int x, int y, Pixel p, LONG mix = FM_OVERPAINT);
+  // Mixes p over the pixel with coverage 0..255 (anti-aliased text).
+  void blend(int x, int y, Pixel p, unsigned coverage);
+  void fill(const PixelRect& r, Pixel p, LONG mix = FM_OVERPAINT);
+
+ private:
+  Surface* surface_;
+  int ox_, oy_;
+  PixelRect clip_;    // surface pixels
+  PixelRect damage_;  // surface pixels
+};
+
+}  // namespace tvx::gpi
