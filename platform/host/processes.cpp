@@ -1,0 +1,69 @@
+// Stat lines of processes and threads, and the numeric folders of /proc.
+#include "platform/host/processes.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/host/text.h"
+
+namespace tvx::host {
+
+std::optional<TaskStat> parse_task_stat(std::string_view text) {
+  // pid (comm) state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt
+  // utime stime cutime cstime priority nice num_threads ...
+  const size_t open = text.find(" (");
+  const size_t close = text.rfind(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
+    return std::nullopt;
+  }
+  const auto id = parse_u64(text.substr(0, open));
+  std::string_view rest = text.substr(close + 1);
+  const auto fields = split_fields(rest.substr(0, rest.find('\n')));
+  enum { kState, kParent, kUser = 11, kSystem = 12, kThreads = 17 };
+  if (!id || fields.size() <= kThreads || fields[kState].size() != 1) return std::nullopt;
+  const auto parent = parse_u64(fields[kParent]);
+  const auto user = parse_u64(fields[kUser]);
+  const auto system = parse_u64(fields[kSystem]);
+  const auto threads = parse_u64(fields[kThreads]);
+  if (!parent || !user || !system || !threads || *id > UINT32_MAX) return std::nullopt;
+  TaskStat t;
+  t.id = static_cast<uint32_t>(*id);
+  t.parent_id = static_cast<uint32_t>(std::min<uint64_t>(*parent, UINT32_MAX));
+  t.state = fields[kState][0];
+  t.user_ticks = *user;
+  t.system_ticks = *system;
+  t.thread_count = static_cast<uint32_t>(std::min<uint64_t>(*threads, UINT32_MAX));
+  return t;
+}
+
+std::vector<uint32_t> list_ids(const HostRoot& root, std::string_view folder) {
+  std::vector<uint32_t> ids;
+  DIR* dir = opendir(root.path(folder).c_str());
+  if (!dir) return ids;
+  while (const dirent* entry = readdir(dir)) {
+    const auto id = parse_u64(entry->d_name);
+    if (id && *id <= UINT32_MAX) ids.push_back(static_cast<uint32_t>(*id));
+  }
+  closedir(dir);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::optional<TaskStat> read_process(const HostRoot& root, uint32_t pid) {
+  const auto text = read_file(root, "/proc/" + std::to_string(pid) + "/stat", 4096);
+  return text ? parse_task_stat(*text) : std::nullopt;
+}
+
+std::vector<TaskStat> read_threads(const HostRoot& root, uint32_t pid) {
+  const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+  std::vector<TaskStat> threads;
+  for (uint32_t tid : list_ids(root, folder)) {
+    const auto text = read_file(root, folder + "/" + std::to_string(tid) + "/stat", 4096);
+    if (auto t = text ? parse_task_stat(*text) : std::nullopt) threads.push_back(*t);
+  }
+  return threads;
+}
+
+}  // namespace tvx::host

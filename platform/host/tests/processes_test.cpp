@@ -1,0 +1,82 @@
+// Stat lines of processes and threads, and the process and thread folders of /proc.
+#include "platform/host/processes.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/host/tests/fixture_tree.h"
+
+namespace tvx::host {
+namespace {
+
+// A stat line with the given name, user and system ticks and thread count.
+std::string stat_line(uint32_t pid, const std::string& comm, uint64_t user, uint64_t system, uint32_t threads) {
+  return std::to_string(pid) + " (" + comm + ") S 1 100 100 0 -1 4194560 500 0 0 0 " + std::to_string(user) +
+         " " + std::to_string(system) + " 0 0 20 0 " + std::to_string(threads) + " 0 12345 100000 200 ...\n";
+}
+
+TEST(ParseTaskStat, Table) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ok;
+    uint32_t id, parent;
+    uint64_t user, system;
+    uint32_t threads;
+  };
+  const Case cases[] = {
+      {"plain", stat_line(42, "bash", 7, 3, 1), true, 42, 1, 7, 3, 1},
+      {"name with spaces and parentheses", stat_line(43, "a) (b c) S 9", 70, 30, 12), true, 43, 1, 70, 30, 12},
+      {"large pid and counters", stat_line(4194300, "x", 5000000000ull, 1, 3), true, 4194300, 1, 5000000000ull, 1, 3},
+      {"cut before the thread count", "42 (bash) S 1 100 100 0 -1 4194560 500 0 0 0 7 3 0 0 20", false},
+      {"empty", "", false},
+      {"no name", "42 S 1 100", false},
+      {"garbage time", "42 (x) S 1 100 100 0 -1 4194560 500 0 0 0 a 3 0 0 20 0 1 0\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto t = parse_task_stat(c.text);
+    ASSERT_EQ(t.has_value(), c.ok);
+    if (!t) continue;
+    EXPECT_EQ(t->id, c.id);
+    EXPECT_EQ(t->parent_id, c.parent);
+    EXPECT_EQ(t->state, 'S');
+    EXPECT_EQ(t->user_ticks, c.user);
+    EXPECT_EQ(t->system_ticks, c.system);
+    EXPECT_EQ(t->thread_count, c.threads);
+  }
+}
+
+TEST(ReadProcesses, ListsNumericFoldersAndReadsThreads) {
+  testing::FixtureTree tree;
+  tree.write("/proc/10/stat", stat_line(10, "init", 100, 50, 1));
+  tree.write("/proc/10/task/10/stat", stat_line(10, "init", 100, 50, 1));
+  tree.write("/proc/200/stat", stat_line(200, "app", 40, 20, 2));
+  tree.write("/proc/200/task/200/stat", stat_line(200, "app", 10, 5, 2));
+  tree.write("/proc/200/task/201/stat", stat_line(201, "worker", 25, 10, 2));
+  tree.write("/proc/200/task/202/stat", "202 (gone");  // a thread ending while read
+  tree.write("/proc/self/stat", stat_line(10, "self", 0, 0, 1));
+  tree.make_folder("/proc/sys");
+
+  EXPECT_EQ(list_ids(tree.root(), "/proc"), (std::vector<uint32_t>{10, 200}));
+  const auto app = read_process(tree.root(), 200);
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->user_ticks, 40u);
+  const auto threads = read_threads(tree.root(), 200);
+  ASSERT_EQ(threads.size(), 2u);
+  EXPECT_EQ(threads[0].id, 200u);
+  EXPECT_EQ(threads[1].id, 201u);
+  EXPECT_EQ(threads[1].user_ticks, 25u);
+  EXPECT_FALSE(read_process(tree.root(), 999));
+  EXPECT_TRUE(read_threads(tree.root(), 999).empty());
+}
+
+TEST(ReadProcesses, SeesThisProcessOnTheRealHost) {
+  const auto me = read_process(HostRoot("/"), static_cast<uint32_t>(getpid()));
+  ASSERT_TRUE(me);
+  EXPECT_GE(me->thread_count, 1u);
+  EXPECT_EQ(read_threads(HostRoot("/"), static_cast<uint32_t>(getpid())).size(), me->thread_count);
+}
+
+}  // namespace
+}  // namespace tvx::host
