@@ -56,6 +56,11 @@ class HeadlessBackend final : public win::Backend {
   std::vector<int> wait_fds() override { return {}; }
   void pump() override {}
 
+  bool screenshot(gpi::Surface& out) override {
+    out = compose_screen();
+    return true;
+  }
+
   void set_clipboard_text(const std::string& text) override {
     std::lock_guard lock(state().mutex);
     state().clipboard = text;

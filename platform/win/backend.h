@@ -85,6 +85,9 @@ class Backend {
   virtual std::vector<int> wait_fds() = 0;
   virtual void pump() = 0;
 
+  // The whole screen as it looks now (for --snapshot); false when it cannot be read.
+  virtual bool screenshot(gpi::Surface& out) = 0;
+
   // The clipboard: a text the backend serves to others / hands back.
   virtual void set_clipboard_text(const std::string& text) = 0;
   virtual std::string clipboard_text() = 0;
