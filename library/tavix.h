@@ -25,8 +25,9 @@ class TVX_EXPORT INIFILE {
   // True when the file could be opened; callers test this before any other call.
   bool is_open() const { return stream != nullptr; }
 
-  // The next line, cleaned of leading blanks, a comment and trailing white space; an empty
-  // text at the end of the file.
+  // The next line (at most 255 characters of it), cleaned of leading blanks, a comment and
+  // trailing white space; an empty text at the end of the file. A NUL byte ends the text.
+  // A stream that fails to read counts as ended, so no lookup loops on it.
   char* READ();
   // Value of the first line with this key in the rest of the current section, or null.
   char* GETNEXT(const char* key);
@@ -38,13 +39,15 @@ class TVX_EXPORT INIFILE {
 };
 
 // Copies source into destination and replaces its last three characters by "Cfg". A source
-// shorter than three characters is copied unchanged. Returns destination (null when null).
+// shorter than three characters is copied unchanged. Returns destination; null, with nothing
+// written, when destination or source is null.
 TVX_EXPORT char* TVX_CFGFILENAME(char* destination, const char* source);
 
 // Takes the first item off a comma-separated list (cut in place) and returns the rest of
-// the list after it, or null when there is no rest. The integer form converts the item as
-// a decimal number; the text form copies it into destination, cut to capacity - 1
-// characters (the fields it fills are fixed-size).
+// the list after it, or null when there is no rest; an empty or null list gives null and
+// leaves the destination alone. The integer form converts the item as a decimal number
+// (numbers beyond the int range give INT_MAX or INT_MIN); the text form copies it into
+// destination, cut to capacity - 1 characters (the fields it fills are fixed-size).
 TVX_EXPORT char* TVX_PARSEVALUE(char* list, int& value);
 TVX_EXPORT char* TVX_PARSEVALUE(char* list, char* destination, size_t capacity);
 template <size_t N>
@@ -53,8 +56,12 @@ char* TVX_PARSEVALUE(char* list, char (&destination)[N]) {
 }
 
 // ---- Colours and library lifetime --------------------------------------------------------------
+// TVX_INIT returns the library's module handle; the first start loads the digit bitmaps and
+// the matching last TVX_OVER deletes them. A TVX_OVER without a start does nothing.
 TVX_EXPORT ULONG TVX_INIT();
 TVX_EXPORT void TVX_OVER();
+// Fixed texts 0..9 (About page texts, then the seven font keys); "" for other indexes.
+// Colour indexes outside 0..15 read as 0, white.
 TVX_EXPORT const char* TVX_STRINGS(int index);
 TVX_EXPORT int TVX_COLORCOUNT();
 TVX_EXPORT const char* TVX_COLORNAME(int index);
@@ -67,6 +74,9 @@ TVX_EXPORT void TVX_FILLCOLORLIST(HWND dialog, ULONG id, int selected);
 TVX_EXPORT HBITMAP TVX_DIGITBITMAP(int index);
 
 // ---- Drawing -----------------------------------------------------------------------------------
+// Digits: characters outside the font ("0"-"9", and ":" for the large one) leave their cell
+// untouched; the text ends at its terminator even when length asks for more; nothing is
+// drawn for a size or variant other than 0 or 1, or while the library is not started.
 TVX_EXPORT void TVX_LARGEDIGITS(HPS hps, LONG x, LONG y, const char* text, USHORT variant, USHORT size, LONG length);
 TVX_EXPORT void TVX_SMALLDIGITS(HPS hps, LONG x, LONG y, const char* text, USHORT variant, USHORT size, LONG length);
 TVX_EXPORT void TVX_BORDER(HPS hps, LONG x1, LONG y1, LONG x2, LONG y2, USHORT style, LONG fill, LONG outline);
