@@ -120,7 +120,9 @@ HWND WinCreateStdWindow(HWND parent, ULONG frame_style, ULONG* create_flags, PCS
   f->frame_flags = flags;
   f->resources = resources;
   f->resource_id = id;
-  f->top_kind = frame_is_decorated(flags) ? TopKind::Decorated : TopKind::Frame;
+  // Undecorated frames outside the task list (the description window) float as pop-ups
+  // that never take the focus.
+  f->top_kind = frame_is_decorated(flags) ? TopKind::Decorated : (flags & FCF_TASKLIST) ? TopKind::Frame : TopKind::Popup;
   if (flags & FCF_ICON) f->icon = WinLoadPointer(HWND_DESKTOP, resources, id);
   if (f->is_top()) backend().top_title_changed(f);  // kind, title and icon are known now
   if (cls) {
