@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_MODULE_H
+#include FT_DRIVER_H
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +147,13 @@ Font* open_font(const FaceChoice& face, int line_height) {
   if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second.get();
   // A file that cannot be used is remembered as such, so it is not tried on every call.
   std::unique_ptr<Font>& slot = c.fonts[key];
-  if (c.library == nullptr && FT_Init_FreeType(&c.library) != 0) return nullptr;
+  if (c.library == nullptr) {
+    if (FT_Init_FreeType(&c.library) != 0) return nullptr;
+    // The classic bytecode interpreter hints stems in both directions: one-pixel stems,
+    // crisp at the 8 to 13 pixel sizes the programs use.
+    FT_UInt version = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(c.library, "truetype", "interpreter-version", &version);
+  }
   FT_Face ft = nullptr;
   if (FT_New_Face(c.library, face.file.c_str(), face.index, &ft) != 0) return nullptr;
   if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {

@@ -93,16 +93,38 @@ FaceTable& face_table() {
   return *table;
 }
 
-std::mutex& fontconfig_lock() {
-  static std::mutex lock;
-  return lock;
+struct Fontconfig {
+  std::mutex lock;
+  bool ready = false;
+  bool finished = false;
+};
+
+Fontconfig& fontconfig() {
+  static Fontconfig* instance = new Fontconfig;  // kept to the very end, like the tables
+  return *instance;
+}
+
+// fontconfig's tables are freed at exit, so leak checkers see a clean end; a thread still
+// asking afterwards gets no face rather than a freed table.
+void finish_fontconfig() {
+  Fontconfig& fc = fontconfig();
+  std::lock_guard guard(fc.lock);
+  if (fc.ready) FcFini();
+  fc.ready = false;
+  fc.finished = true;
 }
 
 }  // namespace
 
 FaceChoice match_face(const std::string& name, bool bold, bool italic) {
-  std::lock_guard guard(fontconfig_lock());
-  if (!FcInit()) return FaceChoice{};
+  Fontconfig& fc = fontconfig();
+  std::lock_guard guard(fc.lock);
+  if (fc.finished) return FaceChoice{};
+  if (!fc.ready) {
+    if (!FcInit()) return FaceChoice{};
+    fc.ready = true;
+    std::atexit(finish_fontconfig);
+  }
   const Candidates c = candidates(name);
   for (size_t i = 0; i < c.families.size(); ++i) {
     if (auto choice = query(c.families[i], bold, italic)) {
