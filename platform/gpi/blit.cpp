@@ -2,6 +2,7 @@
 // is mapped once to a span of source rows or columns, then pixels are combined.
 #include "platform/gpi/blit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -77,10 +78,9 @@ void blit(Painter& p, const PixelRect& to, const Surface& source, const PixelRec
       if (rop != ROP_PATCOPY) {
         const Span& cs = cols[size_t(x - area.x0)];
         bool any = false;
-        for (int sy = rs.from; sy < rs.to; ++sy) {
-          if (sy < allowed.y0 || sy >= allowed.y1) continue;
-          for (int sx = cs.from; sx < cs.to; ++sx) {
-            if (sx < allowed.x0 || sx >= allowed.x1) continue;
+        const int y_end = std::min(rs.to, allowed.y1), x_end = std::min(cs.to, allowed.x1);
+        for (int sy = std::max(rs.from, allowed.y0); sy < y_end; ++sy) {
+          for (int sx = std::max(cs.from, allowed.x0); sx < x_end; ++sx) {
             const Pixel s = src->get(sx, sy);
             value = !any ? s : options == BBO_AND ? (value & s) : (value | s);
             any = true;

@@ -95,7 +95,8 @@ const Glyph& Font::glyph_locked(char32_t c) {
   // Control characters take no room and show nothing.
   const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
   FT_GlyphSlot slot = face_->glyph;
-  if (!control && FT_Load_Glyph(face_, FT_Get_Char_Index(face_, FT_ULong(c)), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+  const FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(c));
+  if (!control && FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
     FT_Pos extra = 0;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       if (slant_) {

@@ -53,7 +53,6 @@ LONG GpiCreateLogFont(HPS hps, const char*, LONG lcid, const FATTRS* attrs) {
   lf.font = font;
   lf.underscore = attrs->fsSelection & FATTR_SEL_UNDERSCORE;
   lf.strikeout = attrs->fsSelection & FATTR_SEL_STRIKEOUT;
-  lf.matched = choice.matched;
   return choice.matched ? FONT_MATCH : FONT_DEFAULT;
 }
 

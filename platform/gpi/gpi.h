@@ -232,14 +232,22 @@ LONG GpiWCBitBlt(HPS target, HBITMAP source, LONG count, const POINTL* aptl, LON
 LONG GpiBitBlt(HPS target, HPS source, LONG count, const POINTL* aptl, LONG rop, ULONG options);
 
 // ---- Fonts and text -----------------------------------------------------------------------
+// Logical font lcid (1..254) from the attributes: the face by name, lMaxBaselineExt as the
+// line height in pixels (ascender + descender; 0 or less gives 13, at most 256), bold,
+// italic, underscore and strikeout from fsSelection. FONT_MATCH when the face (or its
+// usual stand-in) was found, FONT_DEFAULT when another face took its place, else GPI_ERROR.
 LONG GpiCreateLogFont(HPS hps, const char* name, LONG lcid, const FATTRS* attrs);
 BOOL GpiSetCharSet(HPS hps, LONG lcid);
 LONG GpiQueryCharSet(HPS hps);
 BOOL GpiDeleteSetId(HPS hps, LONG lcid);
 BOOL GpiQueryFontMetrics(HPS hps, LONG length, FONTMETRICS* metrics);
-// Draws count bytes of text starting at start (alignment applies); rect, when CHS_CLIP or
-// CHS_OPAQUE is given, is the clip / background rectangle (inclusive corners).
+// Draws count bytes of text (UTF-8; a stray byte is a Latin-1 character) starting at start
+// (alignment applies); rect, when CHS_CLIP or CHS_OPAQUE is given, is the clip / background
+// rectangle (inclusive corners). The current position moves to the end unless CHS_LEAVEPOS.
 LONG GpiCharStringPosAt(HPS hps, const POINTL* start, const RECTL* rect, ULONG options, LONG count, PCSZ text, const LONG* increments);
 LONG GpiCharStringAt(HPS hps, const POINTL* start, LONG count, PCSZ text);
-// Corners of the text's box relative to its start point, for the current alignment.
+// Corners of the text's box relative to its start point, for the current alignment. Boxes
+// lie on pixel edges: with TA_LEFT | TA_BASE the first column of the text is the start x,
+// its lowest ascender row the start y, TOPRIGHT is (advance width, ascender) and
+// BOTTOMLEFT (0, -descender); TXTBOX_CONCAT is where the next string would start.
 BOOL GpiQueryTextBox(HPS hps, LONG count, PCSZ text, LONG npoints, POINTL* points);

@@ -42,13 +42,6 @@ class HandleTable {
     return object;
   }
 
-  template <class F>
-  void for_each(F&& f) {
-    for (auto& [h, object] : items_) f(h, *object);
-  }
-
-  size_t size() const { return items_.size(); }
-
  private:
   static constexpr unsigned kSerialBits = 24;
   static constexpr uint32_t kSerialMask = (1u << kSerialBits) - 1;

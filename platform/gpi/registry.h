@@ -17,7 +17,6 @@ struct LogicalFont {
   Font* font = nullptr;  // owned by the font cache for the life of the process
   bool underscore = false;
   bool strikeout = false;
-  bool matched = false;  // the face was found under its own name
 };
 
 // Attributes of character strings (the character bundle).

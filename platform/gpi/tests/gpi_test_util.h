@@ -3,6 +3,7 @@
 // first) so that a test can state every pixel it expects.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/gpi/gpi.h"
@@ -10,6 +11,11 @@
 #include "platform/gpi/surface.h"
 
 namespace tvx::gpi::test {
+
+// Every face becomes Liberation Sans before the first font is used, so widths are the
+// same on every machine.
+inline constexpr const char* kPinnedFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+inline const bool kFontPinned = setenv("TVX_FONT_FILE", kPinnedFont, 1) == 0;
 
 // '.' black, 'W' white, named colours by letter (upper case bright, lower case dark:
 // B/b blue, R/r red, P/p pink, G/g green, C/c cyan, Y yellow, n brown, d dark grey,

@@ -3,7 +3,6 @@
 // opaque and clipped strings, UTF-8 with stray bytes, and the face-name mapping.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -16,11 +15,6 @@ namespace tvx::gpi {
 namespace {
 
 using test::MemorySpace;
-
-constexpr const char* kPinnedFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
-
-// Every face becomes the pinned file before the first font is used.
-const bool kPinned = [] { return setenv("TVX_FONT_FILE", kPinnedFont, 1) == 0; }();
 
 FATTRS attrs(const char* face, LONG height, USHORT selection = 0) {
   FATTRS f{};
@@ -64,7 +58,7 @@ class Text : public ::testing::Test {
   MemorySpace m{60, 30};
   HPS ps = m.ps();
   void SetUp() override {
-    ASSERT_TRUE(kPinned);
+    ASSERT_TRUE(test::kFontPinned);
     m.surface().fill(PixelRect{0, 0, 60, 30}, color_value(CLR_WHITE));
     const FATTRS f = attrs("Helv", 13);
     ASSERT_EQ(GpiCreateLogFont(ps, nullptr, 1, &f), FONT_MATCH);
