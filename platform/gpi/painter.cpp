@@ -20,13 +20,6 @@ PixelRect shifted(const PixelRect& r, int dx, int dy) {
                    tame_coordinate(int64_t(r.x1) + dx), tame_coordinate(int64_t(r.y1) + dy)};
 }
 
-}  // namespace
-
-PixelRect inclusive_rect(LONG x0, LONG y0, LONG x1, LONG y1) {
-  return PixelRect{tame_coordinate(std::min(x0, x1)), tame_coordinate(std::min(y0, y1)),
-                   tame_coordinate(std::max(x0, x1)) + 1, tame_coordinate(std::max(y0, y1)) + 1};
-}
-
 Pixel apply_mix(Pixel under, Pixel drawn, LONG mix) {
   switch (mix) {
     case FM_OR: return under | drawn;
@@ -34,6 +27,13 @@ Pixel apply_mix(Pixel under, Pixel drawn, LONG mix) {
     case FM_LEAVEALONE: return under;
     default: return drawn;
   }
+}
+
+}  // namespace
+
+PixelRect inclusive_rect(LONG x0, LONG y0, LONG x1, LONG y1) {
+  return PixelRect{tame_coordinate(std::min(x0, x1)), tame_coordinate(std::min(y0, y1)),
+                   tame_coordinate(std::max(x0, x1)) + 1, tame_coordinate(std::max(y0, y1)) + 1};
 }
 
 Painter::Painter(const DrawTarget& target)

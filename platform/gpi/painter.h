@@ -15,9 +15,6 @@ PixelRect inclusive_rect(LONG x0, LONG y0, LONG x1, LONG y1);
 // One coordinate clamped the same way.
 int tame_coordinate(int64_t v);
 
-// Combines a drawn colour with the pixel under it by a foreground mix (FM_*).
-Pixel apply_mix(Pixel under, Pixel drawn, LONG mix);
-
 class Painter {
  public:
   explicit Painter(const DrawTarget& target);
@@ -25,8 +22,6 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // False when nothing can be drawn (no surface, empty clip).
-  bool active() const { return !clip_.empty(); }
   // Narrows the clip to r (space coordinates, right and top outside).
   void restrict(const PixelRect& r);
   // The clip in space coordinates.
@@ -35,6 +30,7 @@ class Painter {
   bool draws_on(const Surface* s) const { return surface_ == s; }
   bool inside(int x, int y) const;
   Pixel get(int x, int y) const;  // call only inside()
+  // Combines p with the pixel under it by a foreground mix (FM_*).
   void put(int x, int y, Pixel p, LONG mix = FM_OVERPAINT);
   // Mixes p over the pixel with coverage 0..255 (anti-aliased text).
   void blend(int x, int y, Pixel p, unsigned coverage);

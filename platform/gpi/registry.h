@@ -1,6 +1,6 @@
 // The graphics layer's records: presentation spaces, memory device contexts and bitmaps,
-// each in a handle table, all guarded by one lock. Every Gpi* call takes the lock for its
-// whole run, so drawing from several threads is serialised and never sees half an object.
+// each in a handle table, all guarded by one lock. Every Gpi* call holds it while it uses
+// them (drawing included), so threads are serialised and never see half an object.
 #pragma once
 
 #include <map>
