@@ -4,7 +4,12 @@
 #pragma once
 
 #include "platform/dos/datetime.h"
+#include "platform/dos/devices.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/files.h"
 #include "platform/dos/modules.h"
+#include "platform/dos/pipes.h"
 #include "platform/dos/semaphores.h"
+#include "platform/dos/sockets.h"
+#include "platform/dos/system.h"
 #include "platform/dos/threads.h"

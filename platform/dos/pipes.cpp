@@ -1,0 +1,420 @@
+// Named pipes over FIFOs (the calls of pipes.h), and the watcher thread that posts their
+// semaphores. One lock guards every pipe and the watcher's set; no call blocks under it.
+// A pipe is "armed" (in the watcher's epoll set) while it listens with a semaphore and has
+// not been reported yet: the watcher takes a pipe out of the set when it posts for it, so
+// a pipe nobody reads cannot make it spin; reading the pipe empty, a query that finds
+// nothing, or a reconnect puts it back.
+#include "platform/dos/pipes.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <future>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/base/activity.h"
+#include "platform/dos/handle_table.h"
+#include "platform/dos/pipe_folder.h"
+#include "platform/dos/semaphores.h"
+#include "platform/time/clock.h"
+
+namespace tvx::dos {
+namespace {
+
+// A listener that resets its semaphore after our post but before its query would miss the
+// post; a pipe posted and not reported by a query within this time is posted again.
+constexpr uint64_t kRepostMs = 1000;
+constexpr uint64_t kNudgeKey = 0;  // epoll key of the watcher's wake-up descriptor
+
+struct Pipe {
+  std::string relative;  // inside the pipe folder: the one-instance key
+  int folder_fd = -1;    // the folder holding the FIFO
+  std::string leaf;
+  int read_fd = -1;      // -1: broken (the FIFO vanished and could not be made again)
+  dev_t device = 0;      // identity of our FIFO, so we never remove or read another
+  ino_t inode = 0;
+  HEV sem = 0;
+  USHORT key = 0;
+  bool listening = false;
+  bool armed = false;
+  std::optional<uint64_t> posted_at;  // posted, not yet reported by a query
+};
+
+struct Watcher {
+  int epoll_fd = -1;
+  int nudge_fd = -1;
+  bool stop = false;  // guarded by the table lock
+  std::thread thread;
+
+  ~Watcher() {
+    if (thread.joinable()) thread.join();
+    if (nudge_fd >= 0) close(nudge_fd);
+    if (epoll_fd >= 0) close(epoll_fd);
+  }
+  void nudge() const {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(nudge_fd, &one, sizeof one);
+  }
+};
+
+struct PipeTable {
+  std::mutex mutex;
+  std::map<uint64_t, Pipe> pipes;  // by id, in creation order
+  uint64_t next_id = kNudgeKey + 1;
+  std::unique_ptr<Watcher> watcher;  // exists while there are pipes
+};
+
+PipeTable& table() {
+  static PipeTable* t = new PipeTable;
+  return *t;
+}
+
+void arm_locked(PipeTable& t, uint64_t id, Pipe& p) {
+  if (p.armed || !p.listening || !p.sem || p.read_fd < 0 || !t.watcher) return;
+  epoll_event ev{};
+  ev.events = EPOLLIN;
+  ev.data.u64 = id;
+  p.armed = epoll_ctl(t.watcher->epoll_fd, EPOLL_CTL_ADD, p.read_fd, &ev) == 0;
+}
+
+void disarm_locked(PipeTable& t, Pipe& p) {
+  if (!p.armed) return;
+  epoll_ctl(t.watcher->epoll_fd, EPOLL_CTL_DEL, p.read_fd, nullptr);
+  p.armed = false;
+}
+
+bool writer_closed(int fd) {
+  pollfd pfd{fd, POLLIN, 0};
+  return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLHUP) != 0;
+}
+
+// What a query reports for the pipe now, if anything.
+std::optional<PIPESEMSTATE> live_state(const Pipe& p) {
+  int avail = 0;
+  if (ioctl(p.read_fd, FIONREAD, &avail) == 0 && avail > 0) {
+    return PIPESEMSTATE{NPSS_RDATA, 0, p.key, static_cast<USHORT>(std::min(avail, 0xFFFF))};
+  }
+  if (writer_closed(p.read_fd)) return PIPESEMSTATE{NPSS_CLOSE, 0, p.key, 0};
+  return std::nullopt;
+}
+
+void watch(Watcher* w, std::promise<void> counted) {
+  tvx::track_this_thread();
+  counted.set_value();
+  PipeTable& t = table();
+  for (;;) {
+    std::optional<uint64_t> deadline;
+    {
+      std::lock_guard lock(t.mutex);
+      if (w->stop) return;
+      for (const auto& [id, p] : t.pipes) {
+        if (p.posted_at) deadline = std::min(deadline.value_or(UINT64_MAX), *p.posted_at + kRepostMs);
+      }
+    }
+    tvx::wait_until([] { return false; }, {w->epoll_fd}, deadline);
+    epoll_event events[64];
+    const int n = epoll_wait(w->epoll_fd, events, 64, 0);
+    uint64_t drained;
+    while (read(w->nudge_fd, &drained, sizeof drained) > 0) {
+    }
+    std::vector<HEV> posts;
+    {
+      std::lock_guard lock(t.mutex);
+      if (w->stop) return;
+      const uint64_t now = tvx::clock().uptime_ms();
+      for (int i = 0; i < n; ++i) {
+        const auto it = t.pipes.find(events[i].data.u64);
+        if (it == t.pipes.end() || !it->second.armed) continue;
+        disarm_locked(t, it->second);
+        it->second.posted_at = now;
+        posts.push_back(it->second.sem);
+      }
+      for (auto& [id, p] : t.pipes) {
+        if (p.posted_at && now >= *p.posted_at + kRepostMs) {
+          p.posted_at = now;
+          posts.push_back(p.sem);
+        }
+      }
+    }
+    std::sort(posts.begin(), posts.end());
+    posts.erase(std::unique(posts.begin(), posts.end()), posts.end());
+    for (HEV sem : posts) {
+      if (DosPostEventSem(sem) != ERROR_INVALID_HANDLE) continue;
+      std::lock_guard lock(t.mutex);  // closed semaphore: stop posting it
+      for (auto& [id, p] : t.pipes) {
+        if (p.sem == sem) p.posted_at.reset();
+      }
+    }
+  }
+}
+
+// Hands the watcher out of the table to be joined once the lock is released.
+std::unique_ptr<Watcher> stop_watcher_locked(PipeTable& t) {
+  if (!t.watcher) return nullptr;
+  t.watcher->stop = true;
+  t.watcher->nudge();
+  return std::move(t.watcher);
+}
+
+std::unique_ptr<Watcher> start_watcher() {
+  auto w = std::make_unique<Watcher>();
+  w->epoll_fd = epoll_create1(EPOLL_CLOEXEC);
+  w->nudge_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  epoll_event ev{};
+  ev.events = EPOLLIN;
+  ev.data.u64 = kNudgeKey;
+  if (w->epoll_fd < 0 || w->nudge_fd < 0 || epoll_ctl(w->epoll_fd, EPOLL_CTL_ADD, w->nudge_fd, &ev) != 0) return nullptr;
+  // Wait until the thread counts as a program thread, so that nobody sees every thread idle
+  // while a pipe's news has no watcher yet.
+  std::promise<void> counted;
+  std::future<void> ready = counted.get_future();
+  w->thread = std::thread(watch, w.get(), std::move(counted));
+  ready.wait();
+  return w;
+}
+
+// Makes a FIFO at leaf (0600) and opens its read end; APIRET and the pipe's fields.
+APIRET make_fifo(Pipe& p) {
+  if (mkfifoat(p.folder_fd, p.leaf.c_str(), 0600) != 0) return errno == EEXIST ? ERROR_PIPE_BUSY : ERROR_ACCESS_DENIED;
+  const int fd = openat(p.folder_fd, p.leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  struct stat s {};
+  if (fd < 0 || fstat(fd, &s) != 0 || !S_ISFIFO(s.st_mode) || s.st_uid != geteuid() || fchmod(fd, 0600) != 0) {
+    if (fd >= 0) close(fd);
+    return ERROR_ACCESS_DENIED;
+  }
+  p.read_fd = fd;
+  p.device = s.st_dev;
+  p.inode = s.st_ino;
+  return NO_ERROR;
+}
+
+// Clears the way for a new FIFO: a live one (someone reads it) is busy; a stale FIFO or a
+// plain file is removed; a folder stays.
+APIRET clear_leaf(const Pipe& p) {
+  struct stat s {};
+  if (fstatat(p.folder_fd, p.leaf.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return NO_ERROR;
+  if (S_ISDIR(s.st_mode)) return ERROR_ACCESS_DENIED;
+  if (S_ISFIFO(s.st_mode)) {
+    const int probe = openat(p.folder_fd, p.leaf.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (probe >= 0) {
+      close(probe);
+      return ERROR_PIPE_BUSY;
+    }
+  }
+  return unlinkat(p.folder_fd, p.leaf.c_str(), 0) == 0 ? NO_ERROR : ERROR_ACCESS_DENIED;
+}
+
+// A handle's pipe; ERROR_BAD_PIPE for a handle of something else.
+class PipeObject final : public OpenObject {
+ public:
+  explicit PipeObject(uint64_t id) : id_(id) {}
+  uint64_t id() const { return id_; }
+  APIRET read(void* buffer, ULONG size, ULONG* actual) override;
+  APIRET close() override;
+
+ private:
+  uint64_t id_;
+};
+
+APIRET pipe_of(HPIPE handle, uint64_t* id) {
+  const auto object = find_handle(handle);
+  if (!object) return ERROR_INVALID_HANDLE;
+  const auto* pipe = dynamic_cast<const PipeObject*>(object.get());
+  if (!pipe) return ERROR_BAD_PIPE;
+  *id = pipe->id();
+  return NO_ERROR;
+}
+
+APIRET PipeObject::read(void* buffer, ULONG size, ULONG* actual) {
+  PipeTable& t = table();
+  std::lock_guard lock(t.mutex);
+  const auto it = t.pipes.find(id_);
+  if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
+  Pipe& p = it->second;
+  if (p.read_fd < 0) return ERROR_BROKEN_PIPE;
+  if (!p.listening) return ERROR_PIPE_NOT_CONNECTED;
+  ssize_t n;
+  do n = ::read(p.read_fd, buffer, size);
+  while (n < 0 && errno == EINTR);
+  if (n > 0 || (n == 0 && (size == 0 || writer_closed(p.read_fd)))) {
+    *actual = static_cast<ULONG>(n);
+    return NO_ERROR;
+  }
+  if (n < 0 && errno != EAGAIN) return ERROR_BROKEN_PIPE;
+  arm_locked(t, id_, p);
+  return ERROR_NO_DATA;
+}
+
+APIRET PipeObject::close() {
+  PipeTable& t = table();
+  std::unique_ptr<Watcher> stopping;
+  {
+    std::lock_guard lock(t.mutex);
+    const auto it = t.pipes.find(id_);
+    if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
+    Pipe& p = it->second;
+    disarm_locked(t, p);
+    if (p.read_fd >= 0) ::close(p.read_fd);
+    struct stat s {};
+    if (fstatat(p.folder_fd, p.leaf.c_str(), &s, AT_SYMLINK_NOFOLLOW) == 0 && s.st_dev == p.device &&
+        s.st_ino == p.inode) {
+      unlinkat(p.folder_fd, p.leaf.c_str(), 0);
+    }
+    ::close(p.folder_fd);
+    t.pipes.erase(it);
+    if (t.pipes.empty()) stopping = stop_watcher_locked(t);
+  }
+  return NO_ERROR;  // stopping joins the watcher here, outside the lock
+}
+
+}  // namespace
+}  // namespace tvx::dos
+
+using namespace tvx::dos;
+
+APIRET DosCreateNPipe(PCSZ name, HPIPE* pipe, ULONG open_mode, ULONG pipe_mode, ULONG /*out_buffer*/,
+                      ULONG /*in_buffer*/, ULONG /*timeout_ms*/) {
+  if (!name || !pipe) return ERROR_INVALID_PARAMETER;
+  constexpr ULONG kMessageModes = 0x0500;  // message type and message read mode
+  if ((open_mode & 0x3) != NP_ACCESS_INBOUND || !(pipe_mode & NP_NOWAIT) || (pipe_mode & NP_ICOUNT_MASK) != 1 ||
+      (pipe_mode & kMessageModes) != 0) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  const auto components = map_pipe_name(name);
+  if (!components) return ERROR_INVALID_NAME;
+  Pipe p;
+  for (const std::string& c : *components) p.relative += (p.relative.empty() ? "" : "/") + c;
+  p.leaf = components->back();
+
+  PipeTable& t = table();
+  uint64_t id = 0;
+  {
+    std::lock_guard lock(t.mutex);
+    for (const auto& [other_id, other] : t.pipes) {
+      if (other.relative == p.relative) return ERROR_PIPE_BUSY;
+    }
+    p.folder_fd = open_pipe_parent(*components);
+    if (p.folder_fd < 0) return ERROR_PATH_NOT_FOUND;
+    APIRET rc = clear_leaf(p);
+    if (rc == NO_ERROR) rc = make_fifo(p);
+    if (rc == NO_ERROR && !t.watcher && !(t.watcher = start_watcher())) {
+      close(p.read_fd);
+      unlinkat(p.folder_fd, p.leaf.c_str(), 0);
+      rc = ERROR_GEN_FAILURE;
+    }
+    if (rc != NO_ERROR) {
+      close(p.folder_fd);
+      return rc;
+    }
+    id = t.next_id++;
+    t.pipes.emplace(id, std::move(p));
+  }
+  *pipe = add_handle(std::make_shared<PipeObject>(id));
+  return NO_ERROR;
+}
+
+APIRET DosConnectNPipe(HPIPE pipe) {
+  uint64_t id = 0;
+  if (const APIRET rc = pipe_of(pipe, &id)) return rc;
+  PipeTable& t = table();
+  std::lock_guard lock(t.mutex);
+  const auto it = t.pipes.find(id);
+  if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
+  if (it->second.read_fd < 0) return ERROR_BROKEN_PIPE;
+  it->second.listening = true;
+  arm_locked(t, id, it->second);
+  return NO_ERROR;
+}
+
+APIRET DosDisConnectNPipe(HPIPE pipe) {
+  uint64_t id = 0;
+  if (const APIRET rc = pipe_of(pipe, &id)) return rc;
+  PipeTable& t = table();
+  std::lock_guard lock(t.mutex);
+  const auto it = t.pipes.find(id);
+  if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
+  Pipe& p = it->second;
+  disarm_locked(t, p);
+  p.listening = false;
+  p.posted_at.reset();
+  if (p.read_fd < 0) return ERROR_BROKEN_PIPE;
+  // The new read end opens before the old one closes: the FIFO always has a reader, so what
+  // a writer has put in is kept and writers opening meanwhile do not block.
+  const int old_fd = p.read_fd;
+  int fd = openat(p.folder_fd, p.leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  struct stat s {};
+  if (fd >= 0 && (fstat(fd, &s) != 0 || s.st_dev != p.device || s.st_ino != p.inode)) {
+    close(fd);
+    fd = -1;
+  }
+  APIRET rc = NO_ERROR;
+  if (fd >= 0) {
+    p.read_fd = fd;
+  } else if ((rc = clear_leaf(p)) == NO_ERROR) {
+    rc = make_fifo(p);  // the FIFO was removed or replaced behind our back: make it again
+  }
+  if (rc != NO_ERROR) p.read_fd = -1;
+  close(old_fd);
+  return rc == NO_ERROR ? NO_ERROR : ERROR_BROKEN_PIPE;
+}
+
+APIRET DosSetNPipeSem(HPIPE pipe, HEV sem, ULONG key) {
+  if (key > 0xFFFF) return ERROR_INVALID_PARAMETER;
+  uint64_t id = 0;
+  if (const APIRET rc = pipe_of(pipe, &id)) return rc;
+  PipeTable& t = table();
+  std::lock_guard lock(t.mutex);
+  const auto it = t.pipes.find(id);
+  if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
+  Pipe& p = it->second;
+  if (p.sem != sem) {
+    disarm_locked(t, p);
+    p.posted_at.reset();
+    p.sem = sem;
+  }
+  p.key = static_cast<USHORT>(key);
+  arm_locked(t, id, p);
+  return NO_ERROR;
+}
+
+APIRET DosQueryNPipeSemState(HEV sem, PIPESEMSTATE* buffer, ULONG size) {
+  if (!buffer) return ERROR_INVALID_PARAMETER;
+  if (size < sizeof(PIPESEMSTATE)) return ERROR_BUFFER_OVERFLOW;
+  const size_t room = size / sizeof(PIPESEMSTATE) - 1;  // the end record always fits
+  size_t n = 0;
+  bool overflow = false;
+  {
+    PipeTable& t = table();
+    std::lock_guard lock(t.mutex);
+    const uint64_t now = tvx::clock().uptime_ms();
+    for (auto& [id, p] : t.pipes) {
+      if (p.sem != sem || !p.listening || p.read_fd < 0) continue;
+      const auto state = live_state(p);
+      if (!state) {
+        p.posted_at.reset();
+        arm_locked(t, id, p);
+      } else if (n < room) {
+        p.posted_at.reset();
+        buffer[n++] = *state;
+      } else {
+        overflow = true;
+        p.posted_at = now;  // left out: the watcher posts again if nobody comes back
+      }
+    }
+    if (overflow && t.watcher) t.watcher->nudge();
+  }
+  buffer[n] = PIPESEMSTATE{NPSS_EOI, 0, 0, 0};
+  if (!overflow) return NO_ERROR;
+  DosPostEventSem(sem);
+  return ERROR_BUFFER_OVERFLOW;
+}
