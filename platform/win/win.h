@@ -258,6 +258,8 @@ constexpr LONG QWS_ID = -1;
 constexpr LONG QWP_PFNWP = -3;
 ULONG WinQueryWindowULong(HWND hwnd, LONG index);
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG value);
+// Changes the bits of mask in a window word to those of bits (QWL_STYLE: the control redraws).
+BOOL WinSetWindowBits(HWND hwnd, LONG index, ULONG bits, ULONG mask);
 // Pointer-sized window words (QWL_USER and class words of pointer size).
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID value);
