@@ -63,8 +63,8 @@ constexpr ULONG FIL_STANDARD = 1;
 // size_bytes64 holds the whole size so that sums over big files stay right.
 struct FINDBUF_LEVEL1 {
   ULONG next_entry_offset;  //  0: bytes from this entry to the next; 0 for the last
-  uint64_t size_bytes64;    //  4
-  ULONG reserved;           // 12
+  ULONG reserved;           //  4
+  uint64_t size_bytes64;    //  8: aligned when the buffer is; read it by value
   ULONG size_bytes;         // 16
   ULONG allocated_bytes;    // 20: space taken on disk, saturated like size_bytes
   ULONG attributes;         // 24: FILE_* bits

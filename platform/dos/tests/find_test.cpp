@@ -34,7 +34,7 @@ class FindFiles : public ::testing::Test {
   std::pair<std::vector<std::string>, uint64_t> search(const std::string& pattern, ULONG attribute) {
     std::vector<std::string> names;
     uint64_t total = 0;
-    FINDBUF_LEVEL1 entry{};
+    alignas(8) FINDBUF_LEVEL1 entry{};
     HDIR handle = HDIR_SYSTEM;
     ULONG count = 1;
     APIRET rc = DosFindFirst((dir + "/" + pattern).c_str(), &handle, attribute, &entry, sizeof entry, &count, FIL_STANDARD);
@@ -87,12 +87,14 @@ TEST_F(FindFiles, SizesBeyond32BitsSaturateTheShortField) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, 5000000000LL), 0);  // sparse: takes no space
   close(fd);
-  FINDBUF_LEVEL1 entry{};
+  alignas(8) FINDBUF_LEVEL1 entry{};
   HDIR handle = HDIR_CREATE;
   ULONG count = 1;
   ASSERT_EQ(DosFindFirst((dir + "/*.iso").c_str(), &handle, 0, &entry, sizeof entry, &count, FIL_STANDARD), NO_ERROR);
-  EXPECT_EQ(entry.size_bytes, 0xFFFFFFFFu);
-  EXPECT_EQ(entry.size_bytes64, 5000000000ull);
+  const ULONG short_size = entry.size_bytes;
+  const uint64_t size = entry.size_bytes64;
+  EXPECT_EQ(short_size, 0xFFFFFFFFu);
+  EXPECT_EQ(size, 5000000000ull);
   const auto* bytes = reinterpret_cast<const unsigned char*>(&entry);
   EXPECT_EQ(bytes[16] | bytes[17] << 8 | bytes[18] << 16 | static_cast<ULONG>(bytes[19]) << 24, 0xFFFFFFFFu);
   EXPECT_EQ(DosFindClose(handle), NO_ERROR);
@@ -100,7 +102,7 @@ TEST_F(FindFiles, SizesBeyond32BitsSaturateTheShortField) {
 
 TEST_F(FindFiles, HandlesAndBuffers) {
   const std::string pattern = dir + "/?.txt";
-  FINDBUF_LEVEL1 entries[3] = {};
+  alignas(8) FINDBUF_LEVEL1 entries[3] = {};
   HDIR first = HDIR_CREATE, second = HDIR_CREATE;
   ULONG count = 3;
   ASSERT_EQ(DosFindFirst(pattern.c_str(), &first, 0, entries, sizeof entries, &count, FIL_STANDARD), NO_ERROR);
