@@ -1,0 +1,57 @@
+// The clock's window: its state, its client window procedure and the pieces the procedure
+// is made of (commands.cpp, paint.cpp, floating.cpp, notebook.cpp). Start reading at
+// window.cpp, which maps every message to its handler.
+#pragma once
+
+#include <string>
+
+#include "clock/settings.h"
+#include "platform/base/types.h"
+
+namespace tvx::clk {
+
+// Everything the client window keeps for the whole run. One per program; start-up owns it
+// and the client finds it through its QWL_USER word.
+struct ClockState {
+  Settings settings;                // x and y are read only at start-up
+  bool erase = false;               // draw the borders at the next paint
+  bool raised = false;              // brought to top by the topmost rules
+  HWND neighbour = NULLHANDLE;      // the window that was above the frame when it was raised
+  HBITMAP strips[4] = {};           // month strips 202..205
+  HWND menu = NULLHANDLE;           // pop-up menu 300
+  std::string config_file;          // derived once from the program's path
+  ULONG library_module = 0;         // from TVX_INIT, for the notebook frame
+  HWND frame = NULLHANDLE;
+  HWND client = NULLHANDLE;
+};
+
+constexpr const char* kClientClass = "TavixClockClass";
+
+// Registers the client class (once per process is enough; repeating does no harm).
+bool register_client_class(HAB hab);
+// Creates the invisible frame and client for state (frame id 1, icon 1, task list).
+HWND create_clock_frame(ClockState& state);
+MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Current size of the window from the settings.
+LONG current_width(const ClockState& s);
+LONG current_height(const ClockState& s);
+
+// commands.cpp: WM_COMMAND of the client.
+void run_command(ClockState& s, USHORT id);
+// Writes the settings file with the frame's current position; nothing when the position
+// cannot be read or the file cannot be written.
+void save_settings(ClockState& s);
+
+// paint.cpp: WM_PAINT of the client.
+void paint_clock(ClockState& s);
+
+// floating.cpp: the display-on-top rules and corner binding.
+void apply_topmost_rules(ClockState& s);  // once per timer tick
+void bring_to_top(ClockState& s);
+void bind_to_corner(ClockState& s);       // moves the frame for the current corner
+
+// notebook.cpp: the modal properties notebook (command 310).
+void open_properties(ClockState& s);
+
+}  // namespace tvx::clk

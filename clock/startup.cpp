@@ -1,0 +1,86 @@
+// tvx_clock's start-up, message loop and shut-down; see startup.h.
+#include "clock/startup.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "clock/month_art.h"
+#include "clock/tvx_clock_res.h"
+#include "library/tavix.h"
+#include "platform/win/win.h"
+
+namespace tvx::clk {
+namespace {
+
+constexpr const char* kTitle = "Tavix Clock";
+constexpr const char* kErrorTitle = "Tavix Clock startup error :(";
+constexpr ULONG kErrorBoxId = 8999;
+
+void post_frame_command(HWND frame, USHORT id) {
+  WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+}
+
+}  // namespace
+
+void ClockProgram::start(const std::string& program_path) {
+  hab_ = WinInitialize(0);
+  hmq_ = hab_ ? WinCreateMsgQueue(hab_, 0) : NULLHANDLE;
+  if (!hmq_) report_startup_error();
+
+  state_.library_module = TVX_INIT();
+
+  register_art();
+  if (!register_client_class(hab_)) report_startup_error();
+  std::vector<char> name(program_path.size() + 1);
+  TVX_CFGFILENAME(name.data(), program_path.c_str());
+  state_.config_file = name.data();
+
+  if (!create_clock_frame(state_) || !WinSetWindowText(state_.frame, kTitle)) report_startup_error();
+
+  state_.settings = read_settings(state_.config_file.c_str());
+
+  const Settings& s = state_.settings;
+  if (WinSetWindowPos(state_.frame, NULLHANDLE, s.x, s.y, 0, 0, SWP_MOVE)) {
+    post_frame_command(state_.frame, USHORT(CMD_CORNER + s.corner));
+    post_frame_command(state_.frame, USHORT(CMD_SMALL + (s.large ? 1 : 0)));
+  } else {
+    report_startup_error();
+  }
+}
+
+void ClockProgram::run() {
+  QMSG msg;
+  while (WinGetMsg(hab_, &msg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab_, &msg);
+}
+
+void ClockProgram::shut_down() {
+  TVX_OVER();
+  if (state_.frame) WinDestroyWindow(state_.frame);
+  state_.frame = state_.client = NULLHANDLE;
+  if (hmq_) WinDestroyMsgQueue(hmq_);
+  hmq_ = NULLHANDLE;
+  if (hab_) WinTerminate(hab_);
+  hab_ = NULLHANDLE;
+}
+
+void ClockProgram::report_startup_error() {
+  failed_ = true;
+  ERRINFO* info = WinGetErrorInfo(hab_);
+  if (info) {
+    if (state_.frame && state_.client) {
+      WinMessageBox(HWND_DESKTOP, state_.frame, WinErrorInfoText(info), kErrorTitle, kErrorBoxId,
+                    MB_CANCEL | MB_ERROR | MB_MOVEABLE);
+    } else {
+      // No window to own a box yet: whoever started the clock from a terminal learns why.
+      std::fprintf(stderr, "%s %s\n", kErrorTitle, WinErrorInfoText(info));
+    }
+    WinFreeErrorInfo(info);
+  }
+  if (state_.client) {
+    WinPostMsg(state_.client, WM_QUIT, nullptr, nullptr);
+  } else {
+    WinPostQueueMsg(hmq_, WM_QUIT, nullptr, nullptr);
+  }
+}
+
+}  // namespace tvx::clk
