@@ -12,38 +12,31 @@ namespace {
 
 struct ProcessSample {
   tvx::host::TaskStat process;
-  std::vector<tvx::host::TaskStat> threads;
+  std::vector<tvx::host::TaskStat> threads;  // read only for thread detail
+  size_t thread_records = 0;
 };
 
 ULONG low32(uint64_t v) { return static_cast<ULONG>(v); }
 
 // Threads are read before their process, so the process's totals (which include ended
 // threads) are never below the sum of the threads read.
-std::vector<ProcessSample> sample(const tvx::host::HostRoot& root, PID only, bool with_threads) {
-  std::vector<uint32_t> pids = only ? std::vector<uint32_t>{only} : tvx::host::list_ids(root, "/proc");
+std::vector<ProcessSample> sample(const tvx::host::HostRoot& root, PID only, bool thread_detail) {
+  const std::vector<uint32_t> pids = only ? std::vector<uint32_t>{only} : tvx::host::list_ids(root, "/proc");
   std::vector<ProcessSample> samples;
   samples.reserve(pids.size());
   for (uint32_t pid : pids) {
     ProcessSample s;
-    if (with_threads) s.threads = tvx::host::read_threads(root, pid);
+    if (thread_detail) s.threads = tvx::host::read_threads(root, pid);
     const auto process = tvx::host::read_process(root, pid);
     if (!process) continue;
     s.process = *process;
+    s.thread_records = std::min<size_t>(thread_detail ? s.threads.size() : s.process.thread_count, UINT16_MAX);
     samples.push_back(std::move(s));
   }
   return samples;
 }
 
-void fill_thread(SYSSTATE_THREAD_REC& r, const tvx::host::TaskStat& t, uint64_t extra_user, uint64_t extra_system) {
-  std::memset(&r, 0, sizeof r);
-  r.type = SYSSTATE_THREAD;
-  r.thread_id = t.id;
-  r.state = static_cast<unsigned char>(t.state);
-  r.user_ticks = low32(t.user_ticks + extra_user);
-  r.system_ticks = low32(t.system_ticks + extra_system);
-}
-
-void fill_process(SYSSTATE_PROCESS_REC& r, const ProcessSample& s, SYSSTATE_THREAD_REC* threads, size_t count) {
+void fill_process(SYSSTATE_PROCESS_REC& r, const ProcessSample& s, SYSSTATE_THREAD_REC* threads) {
   std::memset(&r, 0, sizeof r);
   r.type = SYSSTATE_PROCESS;
   r.threads = threads;  // also with no threads: the next record begins there
@@ -54,7 +47,30 @@ void fill_process(SYSSTATE_PROCESS_REC& r, const ProcessSample& s, SYSSTATE_THRE
   r.state = static_cast<unsigned char>(s.process.state);
   r.user_ticks = low32(s.process.user_ticks);
   r.system_ticks = low32(s.process.system_ticks);
-  r.thread_count = static_cast<USHORT>(count);
+  r.thread_count = static_cast<USHORT>(s.thread_records);
+}
+
+// The first record also takes what the threads read do not account for (ended threads, or
+// every thread when they were not read one by one).
+void fill_threads(SYSSTATE_THREAD_REC* records, const ProcessSample& s) {
+  std::memset(records, 0, s.thread_records * sizeof *records);
+  uint64_t user = 0, system = 0;
+  for (size_t i = 0; i < s.thread_records; ++i) {
+    SYSSTATE_THREAD_REC& r = records[i];
+    r.type = SYSSTATE_THREAD;
+    if (i < s.threads.size()) {
+      const tvx::host::TaskStat& t = s.threads[i];
+      r.thread_id = t.id;
+      r.state = static_cast<unsigned char>(t.state);
+      r.user_ticks = low32(t.user_ticks);
+      r.system_ticks = low32(t.system_ticks);
+      user += t.user_ticks;
+      system += t.system_ticks;
+    }
+  }
+  if (s.thread_records == 0) return;
+  if (s.process.user_ticks > user) records[0].user_ticks += low32(s.process.user_ticks - user);
+  if (s.process.system_ticks > system) records[0].system_ticks += low32(s.process.system_ticks - system);
 }
 
 }  // namespace
@@ -67,15 +83,13 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
 
   const tvx::host::HostRoot root = tvx::host::host_root();
   const bool with_processes = (entities & QS_PROCESS) != 0;
-  const auto samples = sample(root, process, with_processes);
+  const auto samples = sample(root, process, with_processes && (entities & QS_THREAD_DETAIL) != 0);
 
   auto* base = static_cast<char*>(buffer);
   auto* header = reinterpret_cast<SYSSTATE_HEADER*>(base);
   auto* global = reinterpret_cast<SYSSTATE_GLOBAL*>(base + sizeof(SYSSTATE_HEADER));
   std::memset(global, 0, sizeof *global);
-  for (const ProcessSample& s : samples) {
-    global->thread_count += with_processes ? static_cast<ULONG>(s.threads.size()) : s.process.thread_count;
-  }
+  for (const ProcessSample& s : samples) global->thread_count += static_cast<ULONG>(s.thread_records);
   global->process_count = static_cast<ULONG>(samples.size());
   global->module_count = tvx::host::read_module_count(root);
   header->global = global;
@@ -85,25 +99,14 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   bool cut = false;
   for (const ProcessSample& s : samples) {
     if (!with_processes) break;
-    const size_t count = std::min<size_t>(s.threads.size(), UINT16_MAX);
-    const size_t need = sizeof(SYSSTATE_PROCESS_REC) + count * sizeof(SYSSTATE_THREAD_REC);
+    const size_t need = sizeof(SYSSTATE_PROCESS_REC) + s.thread_records * sizeof(SYSSTATE_THREAD_REC);
     if (at + need + kEnd > size) {
       cut = true;
       break;
     }
-    auto* rec = reinterpret_cast<SYSSTATE_PROCESS_REC*>(base + at);
     auto* threads = reinterpret_cast<SYSSTATE_THREAD_REC*>(base + at + sizeof(SYSSTATE_PROCESS_REC));
-    fill_process(*rec, s, threads, count);
-    uint64_t user_sum = 0, system_sum = 0;
-    for (size_t i = 0; i < count; ++i) {
-      user_sum += s.threads[i].user_ticks;
-      system_sum += s.threads[i].system_ticks;
-    }
-    const uint64_t ended_user = s.process.user_ticks > user_sum ? s.process.user_ticks - user_sum : 0;
-    const uint64_t ended_system = s.process.system_ticks > system_sum ? s.process.system_ticks - system_sum : 0;
-    for (size_t i = 0; i < count; ++i) {
-      fill_thread(threads[i], s.threads[i], i == 0 ? ended_user : 0, i == 0 ? ended_system : 0);
-    }
+    fill_process(*reinterpret_cast<SYSSTATE_PROCESS_REC*>(base + at), s, threads);
+    fill_threads(threads, s);
     at += need;
   }
   auto* end = reinterpret_cast<SYSSTATE_PROCESS_REC*>(base + at);

@@ -46,9 +46,15 @@ ULONG processor_count();
 // count at 26); with 64-bit pointers each field after the thread pointer sits 4 bytes further
 // on (process id at 12, thread count at 30). Read the fields by name.
 
-constexpr ULONG QS_PROCESS = 0x01;  // processes with their threads
-constexpr ULONG QS_ALL = 0x1F;      // same here: semaphore, module, file system and shared
-                                    // memory lists are not produced
+// QS_PROCESS alone lists processes with summary thread records, made from each process's
+// own stat line: as many records as it has threads, ids 0, the first carrying the process's
+// whole times (one file read per process: cheap enough for a counter refreshed every second).
+// With any other bit as well (QS_ALL), each thread is read on its own: ids, states and own
+// times (one file per thread). Semaphore, module, file system and shared memory lists are
+// never produced; the module count is in the global record.
+constexpr ULONG QS_PROCESS = 0x01;
+constexpr ULONG QS_THREAD_DETAIL = 0x1E;
+constexpr ULONG QS_ALL = 0x1F;
 
 constexpr ULONG SYSSTATE_PROCESS = 1;
 constexpr ULONG SYSSTATE_END = 3;
@@ -63,8 +69,9 @@ struct SYSSTATE_GLOBAL {
 };
 
 // 28 bytes; times in clock ticks (USER_HZ), low 32 bits. The first thread record of a
-// process also carries the time of the process's ended threads, so the sum over a
-// process's records is the process's own total and never goes back while it lives.
+// process also carries the time of the process's ended threads (all of its time without
+// thread detail), so the sum over a process's records is the process's own total and never
+// goes back while it lives: sums of deltas stay right when threads end.
 struct SYSSTATE_THREAD_REC {
   ULONG type;          //  0: SYSSTATE_THREAD
   ULONG thread_id;     //  4

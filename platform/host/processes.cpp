@@ -2,6 +2,8 @@
 #include "platform/host/processes.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -51,17 +53,31 @@ std::vector<uint32_t> list_ids(const HostRoot& root, std::string_view folder) {
   return ids;
 }
 
+namespace {
+
+// A stat file in one read: the kernel hands the whole line at once, and these files are read
+// by the thousand, so the read that would only confirm the end is left out.
+std::optional<TaskStat> read_stat(const HostRoot& root, const std::string& host_path) {
+  const int fd = open(root.path(host_path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char line[1024];
+  const ssize_t n = read(fd, line, sizeof line);
+  close(fd);
+  if (n <= 0 || static_cast<size_t>(n) == sizeof line) return std::nullopt;
+  return parse_task_stat(std::string_view(line, static_cast<size_t>(n)));
+}
+
+}  // namespace
+
 std::optional<TaskStat> read_process(const HostRoot& root, uint32_t pid) {
-  const auto text = read_file(root, "/proc/" + std::to_string(pid) + "/stat", 4096);
-  return text ? parse_task_stat(*text) : std::nullopt;
+  return read_stat(root, "/proc/" + std::to_string(pid) + "/stat");
 }
 
 std::vector<TaskStat> read_threads(const HostRoot& root, uint32_t pid) {
   const std::string folder = "/proc/" + std::to_string(pid) + "/task";
   std::vector<TaskStat> threads;
   for (uint32_t tid : list_ids(root, folder)) {
-    const auto text = read_file(root, folder + "/" + std::to_string(tid) + "/stat", 4096);
-    if (auto t = text ? parse_task_stat(*text) : std::nullopt) threads.push_back(*t);
+    if (auto t = read_stat(root, folder + "/" + std::to_string(tid) + "/stat")) threads.push_back(*t);
   }
   return threads;
 }

@@ -105,21 +105,27 @@ class SysState : public ::testing::Test {
 };
 
 TEST_F(SysState, LinksProcessesAndThreadsAndKeepsTheirSums) {
-  std::vector<char> buffer(65536);
-  ASSERT_EQ(DosQuerySysState(QS_ALL, 0, 0, 0, buffer.data(), buffer.size()), NO_ERROR);
-  const auto* header = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data());
-  EXPECT_EQ(header->global->thread_count, 3u);
-  EXPECT_EQ(header->global->process_count, 2u);
-  EXPECT_EQ(header->global->module_count, 3u);
-  const auto processes = walk(buffer.data());
-  ASSERT_EQ(processes.size(), 2u);
-  EXPECT_EQ(processes[0].pid, 1u);
-  EXPECT_EQ(processes[0].user_sum, 10u);
-  EXPECT_EQ(processes[1].pid, 70000u);
-  EXPECT_EQ(processes[1].pid16, 70000u & 0xFFFF);
-  EXPECT_EQ(processes[1].threads, 2u);
-  EXPECT_EQ(processes[1].user_sum, 500u);
-  EXPECT_EQ(processes[1].system_sum, 300u);
+  for (const ULONG entities : {QS_ALL, QS_PROCESS}) {  // with and without thread detail
+    SCOPED_TRACE(entities);
+    std::vector<char> buffer(65536);
+    ASSERT_EQ(DosQuerySysState(entities, 0, 0, 0, buffer.data(), buffer.size()), NO_ERROR);
+    const auto* header = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data());
+    EXPECT_EQ(header->global->thread_count, 3u);
+    EXPECT_EQ(header->global->process_count, 2u);
+    EXPECT_EQ(header->global->module_count, 3u);
+    const auto processes = walk(buffer.data());
+    ASSERT_EQ(processes.size(), 2u);
+    EXPECT_EQ(processes[0].pid, 1u);
+    EXPECT_EQ(processes[0].user_sum, 10u);
+    EXPECT_EQ(processes[1].pid, 70000u);
+    EXPECT_EQ(processes[1].pid16, 70000u & 0xFFFF);
+    EXPECT_EQ(processes[1].threads, 2u);
+    EXPECT_EQ(processes[1].user_sum, 500u);
+    EXPECT_EQ(processes[1].system_sum, 300u);
+    const SYSSTATE_PROCESS_REC* first = header->processes;
+    const auto* second = reinterpret_cast<const SYSSTATE_PROCESS_REC*>(first->threads + first->thread_count);
+    EXPECT_EQ(second->threads[1].thread_id, entities == QS_ALL ? 70001u : 0u);
+  }
 }
 
 TEST_F(SysState, NeverWritesPastTheBuffer) {
