@@ -1,97 +1,24 @@
-// Named pipes over FIFOs (the calls of pipes.h), and the watcher thread that posts their
-// semaphores. One lock guards every pipe and the watcher's set; no call blocks under it.
-// A pipe is "armed" (in the watcher's epoll set) while it listens with a semaphore and has
-// not been reported yet: the watcher takes a pipe out of the set when it posts for it, so
-// a pipe nobody reads cannot make it spin; reading the pipe empty, a query that finds
-// nothing, or a reconnect puts it back.
+// Named pipes over FIFOs: the calls of pipes.h on the pipe table (pipe_table.h). Start at
+// DosCreateNPipe; the FIFO's making and replacing is in make_fifo and clear_leaf.
 #include "platform/dos/pipes.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <future>
 #include <cerrno>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <thread>
 
-#include "platform/base/activity.h"
 #include "platform/dos/handle_table.h"
 #include "platform/dos/pipe_folder.h"
+#include "platform/dos/pipe_table.h"
 #include "platform/dos/semaphores.h"
 #include "platform/time/clock.h"
 
 namespace tvx::dos {
 namespace {
-
-// A listener that resets its semaphore after our post but before its query would miss the
-// post; a pipe posted and not reported by a query within this time is posted again.
-constexpr uint64_t kRepostMs = 1000;
-constexpr uint64_t kNudgeKey = 0;  // epoll key of the watcher's wake-up descriptor
-
-struct Pipe {
-  std::string relative;  // inside the pipe folder: the one-instance key
-  int folder_fd = -1;    // the folder holding the FIFO
-  std::string leaf;
-  int read_fd = -1;      // -1: broken (the FIFO vanished and could not be made again)
-  dev_t device = 0;      // identity of our FIFO, so we never remove or read another
-  ino_t inode = 0;
-  HEV sem = 0;
-  USHORT key = 0;
-  bool listening = false;
-  bool armed = false;
-  std::optional<uint64_t> posted_at;  // posted, not yet reported by a query
-};
-
-struct Watcher {
-  int epoll_fd = -1;
-  int nudge_fd = -1;
-  bool stop = false;  // guarded by the table lock
-  std::thread thread;
-
-  ~Watcher() {
-    if (thread.joinable()) thread.join();
-    if (nudge_fd >= 0) close(nudge_fd);
-    if (epoll_fd >= 0) close(epoll_fd);
-  }
-  void nudge() const {
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(nudge_fd, &one, sizeof one);
-  }
-};
-
-struct PipeTable {
-  std::mutex mutex;
-  std::map<uint64_t, Pipe> pipes;  // by id, in creation order
-  uint64_t next_id = kNudgeKey + 1;
-  std::unique_ptr<Watcher> watcher;  // exists while there are pipes
-};
-
-PipeTable& table() {
-  static PipeTable* t = new PipeTable;
-  return *t;
-}
-
-void arm_locked(PipeTable& t, uint64_t id, Pipe& p) {
-  if (p.armed || !p.listening || !p.sem || p.read_fd < 0 || !t.watcher) return;
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.u64 = id;
-  p.armed = epoll_ctl(t.watcher->epoll_fd, EPOLL_CTL_ADD, p.read_fd, &ev) == 0;
-}
-
-void disarm_locked(PipeTable& t, Pipe& p) {
-  if (!p.armed) return;
-  epoll_ctl(t.watcher->epoll_fd, EPOLL_CTL_DEL, p.read_fd, nullptr);
-  p.armed = false;
-}
 
 bool writer_closed(int fd) {
   pollfd pfd{fd, POLLIN, 0};
@@ -106,81 +33,6 @@ std::optional<PIPESEMSTATE> live_state(const Pipe& p) {
   }
   if (writer_closed(p.read_fd)) return PIPESEMSTATE{NPSS_CLOSE, 0, p.key, 0};
   return std::nullopt;
-}
-
-void watch(Watcher* w, std::promise<void> counted) {
-  tvx::track_this_thread();
-  counted.set_value();
-  PipeTable& t = table();
-  for (;;) {
-    std::optional<uint64_t> deadline;
-    {
-      std::lock_guard lock(t.mutex);
-      if (w->stop) return;
-      for (const auto& [id, p] : t.pipes) {
-        if (p.posted_at) deadline = std::min(deadline.value_or(UINT64_MAX), *p.posted_at + kRepostMs);
-      }
-    }
-    tvx::wait_until([] { return false; }, {w->epoll_fd}, deadline);
-    epoll_event events[64];
-    const int n = epoll_wait(w->epoll_fd, events, 64, 0);
-    uint64_t drained;
-    while (read(w->nudge_fd, &drained, sizeof drained) > 0) {
-    }
-    std::vector<HEV> posts;
-    {
-      std::lock_guard lock(t.mutex);
-      if (w->stop) return;
-      const uint64_t now = tvx::clock().uptime_ms();
-      for (int i = 0; i < n; ++i) {
-        const auto it = t.pipes.find(events[i].data.u64);
-        if (it == t.pipes.end() || !it->second.armed) continue;
-        disarm_locked(t, it->second);
-        it->second.posted_at = now;
-        posts.push_back(it->second.sem);
-      }
-      for (auto& [id, p] : t.pipes) {
-        if (p.posted_at && now >= *p.posted_at + kRepostMs) {
-          p.posted_at = now;
-          posts.push_back(p.sem);
-        }
-      }
-    }
-    std::sort(posts.begin(), posts.end());
-    posts.erase(std::unique(posts.begin(), posts.end()), posts.end());
-    for (HEV sem : posts) {
-      if (DosPostEventSem(sem) != ERROR_INVALID_HANDLE) continue;
-      std::lock_guard lock(t.mutex);  // closed semaphore: stop posting it
-      for (auto& [id, p] : t.pipes) {
-        if (p.sem == sem) p.posted_at.reset();
-      }
-    }
-  }
-}
-
-// Hands the watcher out of the table to be joined once the lock is released.
-std::unique_ptr<Watcher> stop_watcher_locked(PipeTable& t) {
-  if (!t.watcher) return nullptr;
-  t.watcher->stop = true;
-  t.watcher->nudge();
-  return std::move(t.watcher);
-}
-
-std::unique_ptr<Watcher> start_watcher() {
-  auto w = std::make_unique<Watcher>();
-  w->epoll_fd = epoll_create1(EPOLL_CLOEXEC);
-  w->nudge_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.u64 = kNudgeKey;
-  if (w->epoll_fd < 0 || w->nudge_fd < 0 || epoll_ctl(w->epoll_fd, EPOLL_CTL_ADD, w->nudge_fd, &ev) != 0) return nullptr;
-  // Wait until the thread counts as a program thread, so that nobody sees every thread idle
-  // while a pipe's news has no watcher yet.
-  std::promise<void> counted;
-  std::future<void> ready = counted.get_future();
-  w->thread = std::thread(watch, w.get(), std::move(counted));
-  ready.wait();
-  return w;
 }
 
 // Makes a FIFO at leaf (0600) and opens its read end; APIRET and the pipe's fields.
@@ -236,7 +88,7 @@ APIRET pipe_of(HPIPE handle, uint64_t* id) {
 }
 
 APIRET PipeObject::read(void* buffer, ULONG size, ULONG* actual) {
-  PipeTable& t = table();
+  PipeTable& t = pipe_table();
   std::lock_guard lock(t.mutex);
   const auto it = t.pipes.find(id_);
   if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
@@ -256,7 +108,7 @@ APIRET PipeObject::read(void* buffer, ULONG size, ULONG* actual) {
 }
 
 APIRET PipeObject::close() {
-  PipeTable& t = table();
+  PipeTable& t = pipe_table();
   std::unique_ptr<Watcher> stopping;
   {
     std::lock_guard lock(t.mutex);
@@ -296,7 +148,7 @@ APIRET DosCreateNPipe(PCSZ name, HPIPE* pipe, ULONG open_mode, ULONG pipe_mode, 
   for (const std::string& c : *components) p.relative += (p.relative.empty() ? "" : "/") + c;
   p.leaf = components->back();
 
-  PipeTable& t = table();
+  PipeTable& t = pipe_table();
   uint64_t id = 0;
   {
     std::lock_guard lock(t.mutex);
@@ -326,7 +178,7 @@ APIRET DosCreateNPipe(PCSZ name, HPIPE* pipe, ULONG open_mode, ULONG pipe_mode, 
 APIRET DosConnectNPipe(HPIPE pipe) {
   uint64_t id = 0;
   if (const APIRET rc = pipe_of(pipe, &id)) return rc;
-  PipeTable& t = table();
+  PipeTable& t = pipe_table();
   std::lock_guard lock(t.mutex);
   const auto it = t.pipes.find(id);
   if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
@@ -339,7 +191,7 @@ APIRET DosConnectNPipe(HPIPE pipe) {
 APIRET DosDisConnectNPipe(HPIPE pipe) {
   uint64_t id = 0;
   if (const APIRET rc = pipe_of(pipe, &id)) return rc;
-  PipeTable& t = table();
+  PipeTable& t = pipe_table();
   std::lock_guard lock(t.mutex);
   const auto it = t.pipes.find(id);
   if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
@@ -372,7 +224,7 @@ APIRET DosSetNPipeSem(HPIPE pipe, HEV sem, ULONG key) {
   if (key > 0xFFFF) return ERROR_INVALID_PARAMETER;
   uint64_t id = 0;
   if (const APIRET rc = pipe_of(pipe, &id)) return rc;
-  PipeTable& t = table();
+  PipeTable& t = pipe_table();
   std::lock_guard lock(t.mutex);
   const auto it = t.pipes.find(id);
   if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
@@ -394,7 +246,7 @@ APIRET DosQueryNPipeSemState(HEV sem, PIPESEMSTATE* buffer, ULONG size) {
   size_t n = 0;
   bool overflow = false;
   {
-    PipeTable& t = table();
+    PipeTable& t = pipe_table();
     std::lock_guard lock(t.mutex);
     const uint64_t now = tvx::clock().uptime_ms();
     for (auto& [id, p] : t.pipes) {
