@@ -26,6 +26,7 @@ namespace {
 
 struct Registry {
   std::vector<ThreadSlot*> slots;
+  int starting = 0;  // announced threads that have not begun yet
 };
 
 Registry& registry() {
@@ -90,6 +91,23 @@ void track_this_thread() {
   slot->tracked = true;
 }
 
+void announce_thread_start() {
+  std::lock_guard lock(scheduler_lock());
+  ++registry().starting;
+}
+
+void track_announced_thread() {
+  ThreadSlot* slot = this_thread_slot();
+  std::lock_guard lock(scheduler_lock());
+  slot->tracked = true;
+  --registry().starting;
+}
+
+void cancel_thread_start() {
+  std::lock_guard lock(scheduler_lock());
+  --registry().starting;
+}
+
 WaitEnd wait_until_fn(bool (*ready)(void*), void* ctx, const std::vector<int>& fds,
                       std::optional<uint64_t> deadline_ms) {
   ThreadSlot* slot = this_thread_slot();
@@ -141,6 +159,7 @@ bool all_threads_idle() {
   std::vector<std::vector<int>> watched;
   {
     std::lock_guard lock(scheduler_lock());
+    if (registry().starting > 0) return false;
     const uint64_t now = clock().uptime_ms();
     for (ThreadSlot* slot : registry().slots) {
       if (slot == self || !slot->tracked) continue;

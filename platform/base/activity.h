@@ -26,6 +26,11 @@ void wake_locked(ThreadSlot* slot);
 // Counts the calling thread as a program thread (DosCreateThread and WinInitialize do
 // this); all_threads_idle() looks at counted threads only. Undone when the thread ends.
 void track_this_thread();
+// A thread about to be started: no thread counts as idle until it has begun (and called
+// track_announced_thread), so its first steps are never missed.
+void announce_thread_start();
+void track_announced_thread();
+void cancel_thread_start();  // the announced thread could not be started
 
 enum class WaitEnd { Ready, Descriptor, Timeout };
 

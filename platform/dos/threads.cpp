@@ -37,7 +37,7 @@ void* thread_main(void* p) {
   ThreadStart start = *static_cast<ThreadStart*>(p);
   delete static_cast<ThreadStart*>(p);
   current_tid = start.tid;
-  tvx::track_this_thread();
+  tvx::track_announced_thread();
   start.fn(start.arg);
   return nullptr;
 }
@@ -55,10 +55,12 @@ APIRET DosCreateThread(TID* tid, PFNTHREAD fn, ULONG arg, ULONG /*flags*/, ULONG
   auto* start = new ThreadStart{fn, arg, threads().next++};
   pthread_t handle;
   std::lock_guard lock(threads().mutex);
+  tvx::announce_thread_start();
   const int rc = pthread_create(&handle, &attr, thread_main, start);
   pthread_attr_destroy(&attr);
   if (rc != 0) {
     delete start;
+    tvx::cancel_thread_start();
     return ERROR_NOT_ENOUGH_MEMORY;
   }
   threads().running[start->tid] = handle;

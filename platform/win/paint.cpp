@@ -204,16 +204,5 @@ BOOL WinReleasePS(HPS hps) {
 
 BOOL WinFillRect(HPS hps, const RECTL* rect, LONG color) {
   if (!rect) return FALSE;
-  if (rect->xRight <= rect->xLeft || rect->yTop <= rect->yBottom) return TRUE;
-  POINTL saved;
-  GpiQueryCurrentPosition(hps, &saved);
-  const LONG saved_color = GpiQueryColor(hps);
-  GpiSetColor(hps, color);
-  POINTL from{rect->xLeft, rect->yBottom};
-  POINTL to{rect->xRight - 1, rect->yTop - 1};
-  GpiMove(hps, &from);
-  const LONG rc = GpiBox(hps, DRO_FILL, &to, 0, 0);
-  GpiSetColor(hps, saved_color);
-  GpiMove(hps, &saved);
-  return rc != GPI_ERROR ? TRUE : FALSE;
+  return gpi::fill_rect(hps, gpi::PixelRect{rect->xLeft, rect->yBottom, rect->xRight, rect->yTop}, color) ? TRUE : FALSE;
 }
