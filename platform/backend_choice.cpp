@@ -1,10 +1,13 @@
 // The backend factory every program uses.
 #include "platform/backend_choice.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/headless/headless.h"
 #include "platform/win/backend.h"
+#include "platform/x11/x11.h"
 
 namespace tvx {
 namespace {
@@ -12,10 +15,13 @@ namespace {
 std::unique_ptr<win::Backend> headless_factory() { return headless::make_backend(); }
 
 std::unique_ptr<win::Backend> automatic_factory() {
+  std::string why = "DISPLAY is not set";
   const char* display = std::getenv("DISPLAY");
   if (display && *display) {
-    // The X11 backend joins here once it exists.
+    if (std::unique_ptr<win::Backend> x11 = x11::make_backend(nullptr, &why)) return x11;
   }
+  // The factory runs once per process, so this is said once.
+  std::fprintf(stderr, "tavix: %s: the windows stay in memory (headless)\n", why.c_str());
   return headless::make_backend();
 }
 

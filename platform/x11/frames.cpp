@@ -1,0 +1,271 @@
+// Our top-level windows on the server: creation with the hints that make the window
+// manager keep a frame exactly where the core puts it (even one pixel off-screen), titles
+// and icons, geometry in X orientation, showing and hiding, and copying painted pixels.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gpi/internal.h"
+#include "platform/win/internal.h"
+#include "platform/x11/icons.h"
+#include "platform/x11/properties.h"
+#include "platform/x11/x11_backend.h"
+
+namespace tvx::x11 {
+namespace {
+
+constexpr long kTopEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
+
+// _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
+constexpr unsigned long kMotifDecorationsFlag = 1u << 1;
+
+std::string program_name() {
+  char buffer[64] = {};
+  FILE* f = std::fopen("/proc/self/comm", "r");
+  if (f) {
+    if (std::fgets(buffer, sizeof buffer, f)) buffer[strcspn(buffer, "\n")] = '\0';
+    std::fclose(f);
+  }
+  return buffer[0] ? buffer : "tavix";
+}
+
+}  // namespace
+
+TopInfo X11Backend::describe(win::Window* w) {
+  std::lock_guard lock(win::tree_lock());
+  TopInfo info;
+  info.hwnd = w->handle;
+  info.kind = w->top_kind;
+  info.frame_flags = w->frame_flags;
+  info.text = w->text;
+  info.icon = w->icon;
+  if (w->owner) info.owner = w->owner->top()->handle;
+  info.x = w->x;
+  info.y = w->y;
+  info.cx = w->cx;
+  info.cy = w->cy;
+  info.visible = (w->style & WS_VISIBLE) != 0;
+  info.surface = w->surface.get();
+  return info;
+}
+
+void X11Backend::top_created(win::Window* w) {
+  const TopInfo info = describe(w);
+  Locked lock(*this);
+  if (dead()) return;
+  auto top = std::make_unique<Top>();
+  Top& t = *top;
+  t.hwnd = info.hwnd;
+  t.kind = info.kind;
+  t.x = info.x, t.y = info.y, t.cx = info.cx, t.cy = info.cy;
+  t.surface = info.surface;
+  t.override_redirect = info.kind == win::TopKind::Popup;
+
+  XSetWindowAttributes a{};
+  a.background_pixmap = None;  // exposed parts are drawn from the surface, never cleared first
+  a.border_pixel = 0;
+  a.event_mask = kTopEvents;
+  a.override_redirect = t.override_redirect ? True : False;
+  a.bit_gravity = NorthWestGravity;
+  t.xid = XCreateWindow(dpy(), c_->root(), int(t.x), int(x_top_of(t.y, t.cy)), unsigned(std::max<LONG>(t.cx, 1)),
+                        unsigned(std::max<LONG>(t.cy, 1)), 0, CopyFromParent, InputOutput, CopyFromParent,
+                        CWBackPixmap | CWBorderPixel | CWEventMask | CWOverrideRedirect | CWBitGravity, &a);
+
+  const std::string name = program_name();
+  XClassHint cls{const_cast<char*>(name.c_str()), const_cast<char*>("Tavix")};
+  XSetClassHint(dpy(), t.xid, &cls);
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  write_bytes(*c_, t.xid, XA_WM_CLIENT_MACHINE, XA_STRING, host);
+  write_items(*c_, t.xid, c_->atoms().NET_WM_PID, XA_CARDINAL, {static_cast<unsigned long>(getpid())});
+  Atom protocols[] = {c_->atoms().WM_DELETE_WINDOW, c_->atoms().NET_WM_PING};
+  XSetWMProtocols(dpy(), t.xid, protocols, 2);
+
+  by_xid_[t.xid] = &t;
+  tops_[t.hwnd] = std::move(top);
+  apply_kind(t, info);
+  apply_names(t, info);
+  place(t);
+}
+
+void X11Backend::top_destroyed(win::Window* w) {
+  std::vector<CoreWork> work;
+  {
+    Locked lock(*this);
+    Top* t = top_by_hwnd(w->handle);
+    if (!t) return;
+    blitter_->release(t->image);
+    if (!dead()) XDestroyWindow(dpy(), t->xid);
+    if (grabbed_ == t->xid) grabbed_ = 0;  // the grab ends with the window
+    forget_foreign(t->xid, work);
+    by_xid_.erase(t->xid);
+    tops_.erase(w->handle);
+  }
+  run(work);
+}
+
+void X11Backend::top_title_changed(win::Window* w) {
+  const TopInfo info = describe(w);
+  Locked lock(*this);
+  Top* t = top_by_hwnd(info.hwnd);
+  if (!t || dead()) return;
+  apply_kind(*t, info);
+  apply_names(*t, info);
+  apply_icon(*t, info.icon);
+}
+
+void X11Backend::top_geometry_changed(win::Window* w) {
+  const TopInfo info = describe(w);
+  Locked lock(*this);
+  Top* t = top_by_hwnd(info.hwnd);
+  if (!t || dead()) return;
+  t->x = info.x, t->y = info.y, t->cx = info.cx, t->cy = info.cy;
+  t->surface = info.surface;
+  place(*t);
+  sync_mapping(*t, info);
+}
+
+void X11Backend::top_visibility_changed(win::Window* w) {
+  const TopInfo info = describe(w);
+  Locked lock(*this);
+  Top* t = top_by_hwnd(info.hwnd);
+  if (!t || dead()) return;
+  sync_mapping(*t, info);
+}
+
+void X11Backend::sync_mapping(Top& t, const TopInfo& info) {
+  // A window of no size cannot be shown on X; it appears once it has one.
+  const bool show = info.visible && info.cx > 0 && info.cy > 0;
+  if (show == t.mapped) return;
+  if (show) {
+    // Kind and icon may have been set after creation; both must be right before mapping.
+    apply_kind(t, info);
+    apply_icon(t, info.icon);
+    apply_skip_taskbar(t, t.skip_taskbar);  // the window manager dropped the state at withdrawal
+    t.x = info.x, t.y = info.y, t.cx = info.cx, t.cy = info.cy;
+    place(t);
+    XMapRaised(dpy(), t.xid);
+  } else {
+    // Withdrawn (not iconified): the window manager forgets it until it is shown again.
+    XWithdrawWindow(dpy(), t.xid, DefaultScreen(dpy()));
+  }
+  t.mapped = show;
+}
+
+void X11Backend::top_activate(win::Window* w) {
+  Locked lock(*this);
+  Top* t = top_by_hwnd(w->handle);
+  if (!t || dead() || !t->mapped || t->kind == win::TopKind::Popup) return;
+  if (c_->wm_running()) {
+    activate(t->xid, 1);  // as the application itself asks
+  } else {
+    ErrorTrap trap(*c_);
+    XSetInputFocus(dpy(), t->xid, RevertToParent, CurrentTime);
+  }
+}
+
+void X11Backend::flush(win::Window* w) {
+  if (!w->surface) return;
+  const std::vector<gpi::PixelRect> damage = w->surface->take_damage();
+  Locked lock(*this);
+  Top* t = top_by_hwnd(w->handle);
+  if (!t || dead() || !t->mapped) return;
+  t->surface = w->surface.get();
+  for (const gpi::PixelRect& r : damage) {
+    // Damage is in surface coordinates (rows from the bottom); X counts rows from the top.
+    repaint(*t, gpi::PixelRect{r.x0, t->surface->height() - r.y1, r.x1, t->surface->height() - r.y0});
+  }
+}
+
+void X11Backend::repaint(Top& t, const gpi::PixelRect& r) {
+  if (!t.surface || r.empty()) return;
+  blitter_->put(t.image, t.xid, *t.surface, r.x0, r.y0, r.width(), r.height());
+}
+
+void X11Backend::place(Top& t) {
+  const int x = int(t.x), y = int(x_top_of(t.y, t.cy));
+  const unsigned w = unsigned(std::max<LONG>(t.cx, 1)), h = unsigned(std::max<LONG>(t.cy, 1));
+  if (!t.override_redirect && !t.mapped) {
+    // The position is the user's and the program's own choice: the window manager keeps it.
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+    hints.x = x, hints.y = y;
+    hints.width = int(w), hints.height = int(h);
+    hints.win_gravity = t.kind == win::TopKind::Decorated ? NorthWestGravity : StaticGravity;
+    XSetWMNormalHints(dpy(), t.xid, &hints);
+  }
+  XMoveResizeWindow(dpy(), t.xid, x, y, w, h);
+}
+
+void X11Backend::apply_kind(Top& t, const TopInfo& info) {
+  if (t.kind_applied && t.kind == info.kind && t.frame_flags == info.frame_flags && t.owner == info.owner) return;
+  const Atoms& a = c_->atoms();
+  const bool popup = info.kind == win::TopKind::Popup;
+  t.kind_applied = true;
+  t.kind = info.kind;
+  t.frame_flags = info.frame_flags;
+  t.owner = info.owner;
+  // Override-redirect can only change while the window manager does not hold the window.
+  if (popup != t.override_redirect && !t.mapped) {
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = popup ? True : False;
+    XChangeWindowAttributes(dpy(), t.xid, CWOverrideRedirect, &attrs);
+    t.override_redirect = popup;
+  }
+  XWMHints wm{};
+  wm.flags = InputHint | StateHint;
+  wm.input = popup ? False : True;  // pop-ups never take the focus
+  wm.initial_state = NormalState;
+  XSetWMHints(dpy(), t.xid, &wm);
+
+  const Atom type = popup                                                 ? a.NET_WM_WINDOW_TYPE_POPUP_MENU
+                    : info.kind == win::TopKind::Decorated && info.owner ? a.NET_WM_WINDOW_TYPE_DIALOG
+                                                                          : a.NET_WM_WINDOW_TYPE_NORMAL;
+  write_items(*c_, t.xid, a.NET_WM_WINDOW_TYPE, XA_ATOM, {type});
+  if (info.kind == win::TopKind::Decorated) {
+    XDeleteProperty(dpy(), t.xid, a.MOTIF_WM_HINTS);
+  } else {
+    write_items(*c_, t.xid, a.MOTIF_WM_HINTS, a.MOTIF_WM_HINTS, {kMotifDecorationsFlag, 0, 0, 0, 0});
+  }
+  Top* owner = info.owner ? top_by_hwnd(info.owner) : nullptr;
+  if (owner && info.kind == win::TopKind::Decorated) {
+    XSetTransientForHint(dpy(), t.xid, owner->xid);
+  } else {
+    XDeleteProperty(dpy(), t.xid, XA_WM_TRANSIENT_FOR);
+  }
+  apply_skip_taskbar(t, !(info.frame_flags & FCF_TASKLIST));
+}
+
+void X11Backend::apply_names(Top& t, const TopInfo& info) {
+  write_bytes(*c_, t.xid, c_->atoms().NET_WM_NAME, c_->atoms().UTF8_STRING, to_utf8(info.text));
+  write_bytes(*c_, t.xid, XA_WM_NAME, XA_STRING, to_latin1(info.text));
+}
+
+void X11Backend::apply_icon(Top& t, HPOINTER icon) {
+  if (icon == t.icon) return;
+  t.icon = icon;
+  const gpi::Surface* pixels = icon ? gpi::bitmap_surface(icon) : nullptr;
+  if (!pixels || pixels->width() <= 0) {
+    XDeleteProperty(dpy(), t.xid, c_->atoms().NET_WM_ICON);
+    return;
+  }
+  write_items(*c_, t.xid, c_->atoms().NET_WM_ICON, XA_CARDINAL, items_from_icon(*pixels));
+}
+
+void X11Backend::apply_skip_taskbar(Top& t, bool skip) {
+  t.skip_taskbar = skip;
+  set_skip_taskbar(t.xid, t.mapped && !t.override_redirect, skip);
+}
+
+void X11Backend::screen_resized(int width, int height) {
+  if (width == screen_.cx && height == screen_.cy) return;
+  screen_ = SIZEL{width, height};
+  // The core counts from the bottom edge, X from the top: every window's X position moves.
+  for (auto& [hwnd, top] : tops_) place(*top);
+}
+
+}  // namespace tvx::x11

@@ -1,0 +1,225 @@
+// Our frames on a real server with a real window manager: where they sit (also one pixel
+// off the screen), how the window manager and task lists see them, dragging with button 1,
+// keys, and pixels that match the headless rendering of the same window.
+#include <unistd.h>
+
+#include "platform/gpi/internal.h"
+#include "platform/headless/headless.h"
+#include "platform/testing/settle.h"
+#include "platform/win/backend.h"
+#include "platform/x11/tests/x11_fixture.h"
+
+namespace tvx::x11::testing {
+namespace {
+
+using Frames = X11Test;
+
+TEST_F(Frames, SitBorderlessExactlyWhereTheCorePutsThemEvenOffScreen) {
+  const SIZEL s = screen();
+  const LONG cx = 94, cy = 26;
+  struct Place {
+    const char* what;
+    LONG x, y;
+  };
+  const Place places[] = {
+      {"inside the screen", 200, 300},
+      {"bottom-left corner, one pixel off", -1, -1},
+      {"top-right corner, one pixel off", s.cx - cx + 1, s.cy - cy + 1},
+      {"top-left corner, one pixel off", -1, s.cy - cy + 1},
+  };
+  const HWND frame = show_frame("Tavix Place", places[0].x, places[0].y, cx, cy);
+  const unsigned long id = xid(frame);
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.what);
+    WinSetWindowPos(frame, NULLHANDLE, p.x, p.y, 0, 0, SWP_MOVE);
+    const int want_y = int(s.cy - (p.y + cy));
+    std::optional<XGeometry> g;
+    EXPECT_TRUE(pump_until([&] {
+      g = xwininfo(id);
+      return g && g->x == p.x && g->y == want_y;
+    })) << "at " << (g ? g->x : -999) << "," << (g ? g->y : -999);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->width, cx);
+    EXPECT_EQ(g->height, cy);
+    EXPECT_EQ(g->border, 0);
+    SWP swp;
+    WinQueryWindowPos(frame, &swp);
+    EXPECT_EQ(swp.x, p.x);  // the window manager did not push it back on the screen
+    EXPECT_EQ(swp.y, p.y);
+  }
+  // Managed, yet without any decoration around it.
+  EXPECT_EQ(xprop(id, "_NET_FRAME_EXTENTS"), "0, 0, 0, 0");
+}
+
+TEST_F(Frames, AreListedWithTitleProcessAndIconOrKeptOutOfTheTaskList) {
+  ULONG flags = FCF_TASKLIST | FCF_NOBYTEALIGN;
+  HWND client = 0;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "TestClient", "Tavix Listed", 0, 0, 1, &client);
+  gpi::Surface icon_pixels(32, 32, gpi::rgb(0, 0x80, 0));
+  const HBITMAP icon = gpi::create_bitmap_from(icon_pixels);
+  WinSendMsg(frame, WM_SETICON, reinterpret_cast<MPARAM>(icon), nullptr);
+  WinSetWindowPos(frame, HWND_TOP, 50, 50, 100, 30, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  const unsigned long id = xid(frame);
+  ASSERT_TRUE(pump_until([&] {
+    const auto list = root_windows("_NET_CLIENT_LIST");
+    return std::find(list.begin(), list.end(), id) != list.end();
+  }));
+  EXPECT_EQ(xprop(id, "_NET_WM_NAME"), "\"Tavix Listed\"");
+  EXPECT_EQ(xprop(id, "WM_NAME"), "\"Tavix Listed\"");
+  EXPECT_EQ(xprop(id, "_NET_WM_PID"), std::to_string(getpid()));
+  EXPECT_EQ(xprop(id, "_NET_WM_STATE"), "");  // not kept out of the task list
+  EXPECT_NE(xprop(id, "_NET_WM_ICON").find("Icon (32 x 32)"), std::string::npos);
+
+  // A frame that is not in the task list is a pop-up: unmanaged, never focused.
+  const HWND popup = show_frame("Tavix Popup", 300, 50, 60, 20, FCF_NOBYTEALIGN);
+  EXPECT_NE(run({"xwininfo", "-id", std::to_string(xid(popup))}).find("Override Redirect State: yes"), std::string::npos);
+  const auto list = root_windows("_NET_CLIENT_LIST");
+  EXPECT_EQ(std::find(list.begin(), list.end(), xid(popup)), list.end());
+
+  // A dialog is decorated by the window manager and stays with its owner.
+  ULONG dialog_flags = FCF_TITLEBAR | FCF_DLGBORDER;
+  const HWND dialog = WinCreateStdWindow(HWND_DESKTOP, 0, &dialog_flags, "TestClient", "Tavix Dialog", 0, 0, 2, &client);
+  WinSetOwner(dialog, frame);
+  WinSendMsg(dialog, WM_SETICON, nullptr, nullptr);
+  WinSetWindowText(dialog, "Tavix Dialog");  // the owner is known now
+  WinSetWindowPos(dialog, HWND_TOP, 300, 300, 200, 100, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  std::string extents;
+  EXPECT_TRUE(pump_until([&] {
+    extents = xprop(xid(dialog), "_NET_FRAME_EXTENTS");
+    return !extents.empty() && extents != "0, 0, 0, 0";
+  })) << extents;
+  char owner_id[32];
+  std::snprintf(owner_id, sizeof owner_id, "0x%lx", id);
+  EXPECT_NE(xprop(xid(dialog), "WM_TRANSIENT_FOR").find(owner_id), std::string::npos);
+  GpiDeleteBitmap(icon);
+}
+
+TEST_F(Frames, DragWithButtonOneFollowsThePointer) {
+  const SIZEL s = screen();
+  const HWND frame = show_frame("Tavix Drag", 300, 400, 120, 40);
+  const int x_left = 300, x_top = int(s.cy - (400 + 40));
+  run({"xdotool", "mousemove", std::to_string(x_left + 20), std::to_string(x_top + 10), "mousedown", "1"});
+  // WM_BUTTON1DOWN reached the client, which asked for the drag: the frame has the pointer.
+  ASSERT_TRUE(pump_until([&] { return WinQueryCapture(HWND_DESKTOP) == frame; }));
+  EXPECT_TRUE(saw(WM_BUTTON1DOWN));
+  run({"xdotool", "mousemove", std::to_string(x_left + 80), std::to_string(x_top + 40)});
+  run({"xdotool", "mousemove", std::to_string(x_left + 70), std::to_string(x_top - 20)});
+  run({"xdotool", "mouseup", "1"});
+  SWP swp{};
+  EXPECT_TRUE(pump_until([&] {
+    WinQueryWindowPos(frame, &swp);
+    return WinQueryCapture(HWND_DESKTOP) == NULLHANDLE && swp.x == 350 && swp.y == 430;
+  })) << swp.x << "," << swp.y;
+  std::optional<XGeometry> g;
+  EXPECT_TRUE(pump_until([&] {
+    g = xwininfo(xid(frame));
+    return g && g->x == 350 && g->y == x_top - 30;
+  }));
+}
+
+TEST_F(Frames, KeysReachTheFocusedWindowAsCharactersAndVirtualKeys) {
+  const HWND frame = show_frame("Tavix Keys", 400, 400, 120, 40);
+  const HWND client = WinWindowFromID(frame, FID_CLIENT);
+  WinSetFocus(HWND_DESKTOP, client);
+  run({"xdotool", "windowactivate", "--sync", std::to_string(xid(frame))});
+  run({"xdotool", "key", "--delay", "0", "Tab", "shift+Tab", "Return", "a", "ctrl+c", "Left"});
+  std::vector<Seen> chars;
+  EXPECT_TRUE(pump_until([&] {
+    chars.clear();
+    for (const Seen& x : seen()) {
+      if (x.msg == WM_CHAR) chars.push_back(x);
+    }
+    return chars.size() >= 6;
+  }));
+  ASSERT_EQ(chars.size(), 6u);
+  const struct {
+    USHORT flags, character, vk;
+  } want[] = {
+      {KC_VIRTUALKEY, 0, VK_TAB},          {KC_VIRTUALKEY | KC_SHIFT, 0, VK_BACKTAB}, {KC_VIRTUALKEY, 0, VK_NEWLINE},
+      {KC_CHAR, 'a', 0},                   {KC_CHAR | KC_CTRL, 'c', 0},              {KC_VIRTUALKEY, 0, VK_LEFT},
+  };
+  for (size_t i = 0; i < chars.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(SHORT1FROMMP(MPFROMLONG(chars[i].mp1)), want[i].flags);
+    EXPECT_EQ(SHORT1FROMMP(MPFROMLONG(chars[i].mp2)), want[i].character);
+    EXPECT_EQ(SHORT2FROMMP(MPFROMLONG(chars[i].mp2)), want[i].vk);
+  }
+}
+
+// True when the two screen pictures agree where the window (x, y, cx, cy) lies (core
+// coordinates, lower-left origin).
+bool same_pixels(const gpi::Surface& a, const gpi::Surface& b, LONG x, LONG y, LONG cx, LONG cy, std::string* where) {
+  for (LONG py = 0; py < cy; ++py) {
+    for (LONG px = 0; px < cx; ++px) {
+      if ((a.get(x + px, y + py) & 0xFFFFFF) != (b.get(x + px, y + py) & 0xFFFFFF)) {
+        if (where) *where = "first difference at " + std::to_string(px) + "," + std::to_string(py);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// True when the screen picture shows the window's own pixels at (x, y).
+bool shows(const gpi::Surface& screen, const gpi::Surface& window, LONG x, LONG y, std::string* where) {
+  gpi::Surface placed(screen.width(), screen.height());
+  for (int py = 0; py < window.height(); ++py) {
+    for (int px = 0; px < window.width(); ++px) placed.set(x + px, y + py, window.get(px, py));
+  }
+  return same_pixels(screen, placed, x, y, window.width(), window.height(), where);
+}
+
+TEST_F(Frames, ExposedPartsAreDrawnAgainWithoutAskingTheProgram) {
+  const LONG x = 500, y = 500, cx = 160, cy = 40;
+  const HWND frame = show_frame("Tavix Expose", x, y, cx, cy);
+  ASSERT_TRUE(pump_until([&] { return saw(WM_PAINT); }));
+  const gpi::Surface own = headless::window_pixels(frame);
+  std::string where;
+  auto on_screen = [&] {
+    std::optional<gpi::Surface> root = xwd_root();
+    return root && shows(*root, own, x, y, &where);
+  };
+  ASSERT_TRUE(pump_until(on_screen)) << where;
+  auto paints = [] { return std::count_if(seen().begin(), seen().end(), [](const Seen& s) { return s.msg == WM_PAINT; }); };
+  const auto painted = paints();
+
+  // An xterm over the frame, then gone: the server asks for the uncovered part again.
+  Child xterm;
+  char geometry[64];
+  std::snprintf(geometry, sizeof geometry, "20x5+%d+%d", int(x + 20), int(screen().cy - y - cy - 10));
+  start_xterm("tavix-cover", geometry, xterm);
+  xterm.end();
+  EXPECT_TRUE(pump_until(on_screen)) << where;
+  EXPECT_EQ(paints(), painted);
+}
+
+TEST_F(Frames, ScreenPicturesMatchTheHeadlessRenderingPixelForPixel) {
+  const LONG x = 100, y = 120, cx = 300, cy = 30;
+  const SIZEL s = screen();
+  const HWND frame = show_frame("Tavix Pixels", x, y, cx, cy);
+  std::optional<gpi::Surface> shown;
+  gpi::Surface ours;
+  std::string where;
+  // The same window drawn by the same code into memory, on a headless desktop of the
+  // same size.
+  auto headless_screen = [&] {
+    WinDestroyWindow(frame);
+    win::install_backend(headless::make_backend(s.cx, s.cy));
+    HWND client = 0;
+    ULONG flags = FCF_TASKLIST | FCF_NOBYTEALIGN;
+    const HWND again = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "TestClient", "Tavix Pixels", 0, 0, 1, &client);
+    WinSetWindowPos(again, HWND_TOP, x, y, cx, cy, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+    tvx::testing::settle();
+    return headless::compose_screen();
+  };
+  ASSERT_TRUE(pump_until([&] {
+    shown = xwd_root();
+    return shown && win::backend().screenshot(ours) && same_pixels(*shown, ours, x, y, cx, cy, &where) &&
+           (ours.get(x, y) & 0xFFFFFF) == 0xFF0000;  // painted: the red corner is there
+  })) << where;
+  const gpi::Surface memory = headless_screen();
+  EXPECT_TRUE(same_pixels(*shown, memory, x, y, cx, cy, &where)) << where;
+}
+
+}  // namespace
+}  // namespace tvx::x11::testing

@@ -1,0 +1,204 @@
+// The X11 backend's one class, implemented file by file:
+//   x11_backend.cpp  connection, lock, loop descriptors, screen, screenshot
+//   frames.cpp       our top-level windows on the server (hints, geometry, mapping, painting)
+//   events.cpp       the event pump: input, exposure, window-manager requests, a dead server
+//   stacking.cpp     z-order, window above, pointer, capture, the active window
+//   clipboard.cpp    owning and reading the CLIPBOARD selection
+//   desktop.cpp      other programs' windows: switch list, foreign messages, their icons
+// Lock rule: mutex_ guards every Xlib call and every member below; it is the innermost lock
+// of the platform, so nothing of the window core (tree_lock, posting input, handles) is
+// called while it is held. Work for the core is collected and done after unlocking.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gpi/surface.h"
+#include "platform/win/backend.h"
+#include "platform/win/win.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/images.h"
+
+namespace tvx::x11 {
+
+// A top-level window of ours as the core last described it.
+struct TopInfo {
+  HWND hwnd = 0;
+  win::TopKind kind = win::TopKind::Frame;
+  ULONG frame_flags = 0;
+  std::string text;
+  HPOINTER icon = 0;
+  HWND owner = 0;  // top-level window of the owner, if any
+  LONG x = 0, y = 0, cx = 0, cy = 0;
+  bool visible = false;
+  gpi::Surface* surface = nullptr;
+};
+
+// Our record of one top-level window on the server.
+struct Top {
+  HWND hwnd = 0;
+  ::Window xid = 0;
+  win::TopKind kind = win::TopKind::Frame;
+  ULONG frame_flags = 0;
+  HWND owner = 0;
+  bool kind_applied = false;
+  bool override_redirect = false;
+  bool mapped = false;
+  bool skip_taskbar = false;
+  HPOINTER icon = 0;                  // the icon published as _NET_WM_ICON
+  LONG x = 0, y = 0, cx = 0, cy = 0;  // the core's geometry, lower-left origin
+  gpi::Surface* surface = nullptr;    // the core's, valid until top_destroyed
+  WindowImage image;
+  std::optional<gpi::PixelRect> exposed;  // X orientation, gathered until the last Expose
+};
+
+// What we know of another program's window; each part is read again after it changes.
+struct Foreign {
+  std::optional<std::string> title;
+  std::optional<PID> pid;
+  std::optional<bool> skip_taskbar;
+  bool icon_loaded = false;
+  HPOINTER icon = 0;  // 32 x 32 bitmap made from _NET_WM_ICON, ours to delete
+  ULONG jump = SWL_JUMPABLE;
+};
+
+// Work for the window core, done after the lock is released.
+struct CoreWork {
+  enum Kind { Pointer, Key, Close, DeleteBitmap, ServerGone } kind;
+  win::PointerInput pointer{};
+  win::KeyInput key{};
+  HWND hwnd = 0;
+  HPOINTER bitmap = 0;
+};
+
+class X11Backend final : public win::Backend {
+ public:
+  explicit X11Backend(std::unique_ptr<Connection> connection);
+  ~X11Backend() override;
+
+  const char* name() const override { return "x11"; }
+  SIZEL screen_size() override;
+  bool draws_decorations() const override { return false; }
+
+  void top_created(win::Window* w) override;
+  void top_destroyed(win::Window* w) override;
+  void top_geometry_changed(win::Window* w) override;
+  void top_visibility_changed(win::Window* w) override;
+  void top_restacked(win::Window* w, HWND behind) override;
+  void top_title_changed(win::Window* w) override;
+  void top_activate(win::Window* w) override;
+  void flush(win::Window* w) override;
+  HWND window_above(win::Window* w) override;
+  void set_capture(win::Window* w) override;
+  POINTL pointer_position() override;
+  HWND active_window() override;
+
+  std::vector<int> wait_fds() override;
+  void pump() override;
+  bool screenshot(gpi::Surface& out) override;
+
+  void set_clipboard_text(const std::string& text) override;
+  std::string clipboard_text() override;
+
+  bool foreign_message(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) override;
+  std::string foreign_text(HWND hwnd) override;
+  PID foreign_process(HWND hwnd) override;
+  std::vector<win::SwitchEntry> switch_entries() override;
+  bool switch_to(HSWITCH handle) override;
+  bool change_switch_entry(HSWITCH handle, const win::SwitchEntry& entry) override;
+
+  ::Window xid_of(HWND hwnd);
+
+ private:
+  // Holds mutex_; on release sends what Xlib buffered and, when Xlib already read events
+  // that nobody handled, makes the loop's wake-up descriptor readable.
+  class Locked {
+   public:
+    explicit Locked(X11Backend& b);
+    ~Locked();
+
+   private:
+    X11Backend& b_;
+    std::lock_guard<std::mutex> guard_;
+  };
+
+  // x11_backend.cpp
+  Display* dpy() const { return c_->display(); }
+  bool dead() const { return c_->dead(); }
+  LONG x_top_of(LONG y, LONG cy) const { return screen_.cy - (y + cy); }  // core y -> X y
+  POINTL core_point(int root_x, int root_y) const { return POINTL{root_x, screen_.cy - 1 - root_y}; }
+  Top* top_by_xid(::Window xid);
+  Top* top_by_hwnd(HWND hwnd);
+
+  // frames.cpp
+  static TopInfo describe(win::Window* w);
+  void apply_kind(Top& t, const TopInfo& info);
+  void apply_names(Top& t, const TopInfo& info);
+  void apply_icon(Top& t, HPOINTER icon);
+  void apply_skip_taskbar(Top& t, bool skip);
+  void place(Top& t);
+  void sync_mapping(Top& t, const TopInfo& info);
+  void repaint(Top& t, const gpi::PixelRect& r);
+  void screen_resized(int width, int height);
+
+  // events.cpp
+  void handle(XEvent& e, std::vector<CoreWork>& work);
+  void on_pointer(const XEvent& e, std::vector<CoreWork>& work);
+  void on_key(XEvent& e, std::vector<CoreWork>& work);
+  void on_expose(const XEvent& e);
+  void on_client_message(const XEvent& e, std::vector<CoreWork>& work);
+  void on_property(const XEvent& e, std::vector<CoreWork>& work);
+  void run(const std::vector<CoreWork>& work);
+  void note_time(Time t) {
+    if (t != CurrentTime) last_time_ = t;
+  }
+
+  // stacking.cpp
+  std::vector<::Window> stacking_order();  // bottom first, managed windows with a WM
+  void raise(::Window xid, bool managed);
+  void put_behind(Top& t, ::Window sibling);
+
+  // clipboard.cpp
+  void serve_selection(const XSelectionRequestEvent& request);
+  std::optional<std::string> convert_selection(Atom target);
+
+  // desktop.cpp
+  Foreign& foreign(::Window xid);
+  void forget_foreign(::Window xid, std::vector<CoreWork>& work);
+  bool alive(::Window xid);
+  HSWITCH switch_handle(::Window xid);
+  ::Window xid_of_switch(HSWITCH handle);
+  HPOINTER foreign_icon(::Window xid);
+  void activate(::Window xid, long source);
+  void close_window(::Window xid);
+  void set_skip_taskbar(::Window xid, bool mapped, bool skip);
+
+  std::unique_ptr<Connection> c_;
+  std::mutex mutex_;
+  int pending_fd_ = -1;  // eventfd: readable while Xlib holds events the pump has not seen
+  SIZEL screen_{0, 0};
+  POINTL last_pointer_{0, 0};
+  Time last_time_ = CurrentTime;
+  std::unique_ptr<Blitter> blitter_;
+  ::Window helper_ = 0;  // unmapped: owns the selection, receives conversions and timestamps
+  std::unordered_map<HWND, std::unique_ptr<Top>> tops_;
+  std::unordered_map<::Window, Top*> by_xid_;
+  ::Window grabbed_ = 0;  // our pointer grab (capture), 0 when none
+  bool server_gone_reported_ = false;
+
+  std::string clipboard_;
+  bool own_clipboard_ = false;
+
+  std::unordered_map<::Window, Foreign> foreign_;
+  std::map<::Window, HSWITCH> switch_handles_;
+  HSWITCH next_switch_ = 1;
+};
+
+}  // namespace tvx::x11
