@@ -1,0 +1,175 @@
+// The update pass, the mail pass, and the three worker threads around them.
+#include "pipe/core/engine.h"
+
+#include <cstdio>
+
+#include "platform/win/win.h"
+
+namespace tvx::pipe {
+
+namespace {
+
+constexpr ULONG kStackBytes = 12288;
+
+// The engine whose threads run; threads are started without an argument.
+std::atomic<Engine*> running_engine{nullptr};
+
+// Lowers a positive countdown by one; a concurrent restart by the main thread wins.
+void count_down(std::atomic<LONG>& counter) {
+  LONG value = counter.load();
+  while (value > 0 && !counter.compare_exchange_weak(value, value - 1)) {
+  }
+}
+
+void deliver_text(const CellView& cell, LONG index, MakeText make, const Snapshot& cells, WorkerContext& worker,
+                  TextSink& sink) {
+  CELLTEXT* record = new_cell_text(index, cell.id);
+  if (record == nullptr) return;
+  if (make != nullptr) {
+    SourceCall call{cell, *cell.work, cells.texts, worker};
+    make(call, record->text);
+    record->text[kTextSize - 1] = '\0';
+  }
+  if (!sink.post_text(record)) delete record;
+}
+
+APIRET create_semaphore(const char* format, PID pid, HEV& sem) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, static_cast<int>(pid));
+  return DosCreateEventSem(name, &sem, 0, FALSE);
+}
+
+// Waits for the next post; false once the semaphore is closed.
+bool wait_for_post(HEV sem) {
+  ULONG posts = 0;
+  DosResetEventSem(sem, &posts);
+  return DosWaitEventSem(sem, SEM_INDEFINITE_WAIT) == NO_ERROR;
+}
+
+}  // namespace
+
+void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
+  worker.new_pass();
+  for (size_t i = 0; i < cells.cells.size(); ++i) {
+    const CellView& cell = cells.cells[i];
+    if (!(cell.config.flags & CELL_ENABLED)) continue;
+    CellWork& work = *cell.work;
+    count_down(work.shrinkcount);
+    const ULONG text_serial = work.text_serial.load();
+    const LONG left = work.refreshcount.fetch_sub(1) - 1;
+    if (left > 0) continue;
+    const SourceRow& row = source_row(cell.config.type);
+    switch (row.refresh) {
+      case Refresh::Text:
+        deliver_text(cell, static_cast<LONG>(i), row.make, cells, worker, sink);
+        break;
+      case Refresh::MailCheck:
+      case Refresh::Request:
+        work.check_request.store(1);
+        ++worker.check_requests;
+        break;
+      case Refresh::Expire:
+        if (cell.config.flags & CELL_EXPIRE) sink.post_expire(cell.id, text_serial);
+        break;
+    }
+    // Restart the countdown unless the main thread restarted it meanwhile.
+    LONG expected = left;
+    work.refreshcount.compare_exchange_strong(expected, cell.config.refresh);
+  }
+  if (worker.check_requests > 0) sink.wake_mail();
+}
+
+void mail_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
+  worker.new_pass();
+  for (size_t i = 0; i < cells.cells.size(); ++i) {
+    const CellView& cell = cells.cells[i];
+    if (!(cell.config.flags & CELL_ENABLED) || cell.work->check_request.load() == 0) continue;
+    const SourceRow& row = source_row(cell.config.type);
+    if (row.refresh != Refresh::MailCheck) continue;
+    cell.work->check_request.store(0);
+    deliver_text(cell, static_cast<LONG>(i), row.make, cells, worker, sink);
+  }
+}
+
+// ---- Engine ------------------------------------------------------------------------------------
+
+Engine::Engine(CellTable& table) : table_(table) {}
+
+Engine::~Engine() { stop(); }
+
+bool Engine::WindowSink::post_text(CELLTEXT* record) {
+  const HWND w = window.load();
+  return w != NULLHANDLE && WinPostMsg(w, WM_COMMAND, MPFROMSHORT(CMD_CELLTEXT), record);
+}
+
+void Engine::WindowSink::post_expire(ULONG cell_id, ULONG text_serial) {
+  static_assert(sizeof(MPARAM) >= 8, "the expiry message carries two 32-bit values in mp2");
+  const HWND w = window.load();
+  const uintptr_t both = (static_cast<uintptr_t>(text_serial) << 32) | cell_id;
+  if (w != NULLHANDLE) WinPostMsg(w, WM_COMMAND, MPFROMSHORT(CMD_EXPIRECELL), reinterpret_cast<MPARAM>(both));
+}
+
+void Engine::WindowSink::wake_mail() {
+  if (const HEV sem = mail.load()) DosPostEventSem(sem);
+}
+
+APIRET Engine::create_pipe_semaphore(PID pid) { return create_semaphore("\\SEM32\\PIPE\\TVX_PIPE%i", pid, pipe_sem_); }
+
+APIRET Engine::create_update_semaphore(PID pid) { return create_semaphore("\\SEM32\\TVXPIPE_T%i", pid, update_sem_); }
+
+APIRET Engine::create_mail_semaphore(PID pid) {
+  const APIRET rc = create_semaphore("\\SEM32\\TVXPIPE_HT%i", pid, mail_sem_);
+  sink_.mail.store(mail_sem_);
+  return rc;
+}
+
+APIRET Engine::start(PFNTHREAD main, TID& tid) {
+  Engine* expected = nullptr;
+  if (!running_engine.compare_exchange_strong(expected, this) && expected != this) return ERROR_INVALID_PARAMETER;
+  return DosCreateThread(&tid, main, 0, CREATE_READY, kStackBytes);
+}
+
+APIRET Engine::start_update_thread() { return start(update_main, update_tid_); }
+APIRET Engine::start_mail_thread() { return start(mail_main, mail_tid_); }
+APIRET Engine::start_listener_thread() { return start(listener_main, listener_tid_); }
+
+void Engine::tick() {
+  if (update_sem_) DosPostEventSem(update_sem_);
+}
+
+void Engine::stop() {
+  for (HEV* sem : {&pipe_sem_, &update_sem_, &mail_sem_}) {
+    if (*sem) DosCloseEventSem(*sem);
+  }
+  for (TID* tid : {&update_tid_, &mail_tid_, &listener_tid_}) {
+    if (*tid) DosWaitThread(tid, DCWW_WAIT);
+    *tid = 0;
+  }
+  pipe_sem_ = update_sem_ = mail_sem_ = NULLHANDLE;
+  sink_.mail.store(NULLHANDLE);
+  Engine* self = this;
+  running_engine.compare_exchange_strong(self, nullptr);
+}
+
+void Engine::update_main(ULONG) {
+  Engine& e = *running_engine.load();
+  WorkerContext worker;
+  worker.bindings = e.bindings_;
+  while (wait_for_post(e.update_sem_)) update_pass(*e.table_.snapshot(), worker, e.sink_);
+}
+
+void Engine::mail_main(ULONG) {
+  Engine& e = *running_engine.load();
+  WorkerContext worker;
+  worker.bindings = e.bindings_;
+  while (wait_for_post(e.mail_sem_)) mail_pass(*e.table_.snapshot(), worker, e.sink_);
+}
+
+void Engine::listener_main(ULONG) {
+  Engine& e = *running_engine.load();
+  while (wait_for_post(e.pipe_sem_)) {
+    if (serve_pipes != nullptr) serve_pipes(*e.table_.snapshot(), e.sink_);
+  }
+}
+
+}  // namespace tvx::pipe

@@ -1,0 +1,75 @@
+// The update engine's threads: the update thread (one pass over the cells per tick of the
+// bar's timer), the mail thread (checks the update pass requested) and the pipe listener,
+// each woken through its named event semaphore. The passes themselves are plain functions
+// over a published snapshot, so tests and benchmarks run them without threads.
+#pragma once
+
+#include <atomic>
+
+#include "pipe/core/cell_table.h"
+#include "pipe/core/cell_text.h"
+#include "pipe/sources/sources.h"
+#include "pipe/tvx_pipe_res.h"
+#include "platform/dos/dos.h"
+
+namespace tvx::pipe {
+
+// Command numbers of the bar window that the workers post.
+constexpr USHORT CMD_CELLTEXT = CMD_SETTEXT;      // mp2: a CELLTEXT record
+constexpr USHORT CMD_EXPIRECELL = CMD_EXPIRE;    // mp2: cell id (low 32 bits), text serial (high 32 bits)
+
+// One update pass: counts down every enabled cell, refreshes those that ran out through the
+// dispatch table and delivers their texts; wakes the mail thread when it requested checks.
+void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink);
+// One wake-up of the mail thread: serves every enabled cell whose check was requested.
+void mail_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink);
+
+class Engine {
+ public:
+  explicit Engine(CellTable& table);
+  ~Engine();  // ends the threads if they still run
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Start-up, in this order (each semaphore named with the process id).
+  APIRET create_pipe_semaphore(PID pid);
+  APIRET create_update_semaphore(PID pid);
+  APIRET start_update_thread();
+  APIRET create_mail_semaphore(PID pid);
+  APIRET start_mail_thread();
+  APIRET start_listener_thread();
+
+  // The entry points the sources may use; set before the threads start.
+  void use_bindings(const Bindings* bindings) { bindings_ = bindings; }
+  // The window that receives the workers' messages.
+  void set_window(HWND client) { sink_.window.store(client); }
+  // The one-second tick: wakes the update thread.
+  void tick();
+  // Closes the three semaphores, which ends each worker at its next wait, and waits for them.
+  void stop();
+
+  HEV pipe_semaphore() const { return pipe_sem_; }
+
+ private:
+  class WindowSink final : public TextSink {
+   public:
+    bool post_text(CELLTEXT* record) override;
+    void post_expire(ULONG cell_id, ULONG text_serial) override;
+    void wake_mail() override;
+    std::atomic<HWND> window{NULLHANDLE};
+    std::atomic<HEV> mail{NULLHANDLE};
+  };
+
+  static void update_main(ULONG);
+  static void mail_main(ULONG);
+  static void listener_main(ULONG);
+  APIRET start(PFNTHREAD main, TID& tid);
+
+  CellTable& table_;
+  const Bindings* bindings_ = nullptr;
+  WindowSink sink_;
+  HEV pipe_sem_ = NULLHANDLE, update_sem_ = NULLHANDLE, mail_sem_ = NULLHANDLE;
+  TID update_tid_ = 0, mail_tid_ = 0, listener_tid_ = 0;
+};
+
+}  // namespace tvx::pipe

@@ -1,0 +1,24 @@
+// tvx_pipe, the Pipe Monitor: a floating bar of information cells. Everything but this
+// file is tvx_pipe_core; start reading at core/cell.h, then core/startup.cpp.
+#include "pipe/core/startup.h"
+#include "platform/app/app.h"
+
+int main(int argc, char** argv) {
+  const tvx::app::ProgramInfo info{"tvx_pipe", "Tavix Pipe Monitor", "[configuration file]", true};
+  tvx::app::Options options;
+  switch (tvx::app::parse_options(info, argc, argv, options)) {
+    case tvx::app::Parsed::ExitOk: return 0;
+    case tvx::app::Parsed::ExitUsage: return 2;
+    case tvx::app::Parsed::Run: break;
+  }
+  tvx::app::start_display(options);
+
+  tvx::pipe::Monitor monitor;
+  if (options.print) monitor.print_to = stdout;
+  tvx::pipe::start_up(monitor, options.arguments.empty() ? nullptr : options.arguments.front().c_str());
+  tvx::app::watch_main_frame(monitor.frame, options);
+  tvx::pipe::run_message_loop(monitor);
+  tvx::app::finish(options);
+  tvx::pipe::shut_down(monitor);
+  return 0;
+}

@@ -1,0 +1,63 @@
+// Data sources and the type dispatch table. A source turns one cell into one text and
+// nothing else; adding one is its own file here plus its row in dispatch.cpp.
+#pragma once
+
+#include "pipe/core/bindings.h"
+#include "pipe/core/cell_table.h"
+#include "pipe/core/cell_text.h"
+#include "pipe/sources/country.h"
+
+namespace tvx::pipe {
+
+// A worker thread's context, handed to each source it runs: what is read at most once per
+// pass, and the pass's own counts.
+class WorkerContext {
+ public:
+  // Starts a pass: readings of the previous one are forgotten.
+  void new_pass();
+  // The country settings, read at their first use in a pass.
+  const Country& country();
+  int check_requests = 0;  // mail checks raised in this pass
+  const Bindings* bindings = nullptr;  // the optional entry points (fixed while workers run)
+
+ private:
+  bool have_country_ = false;
+  Country country_;
+};
+
+struct SourceCall {
+  const CellView& cell;
+  CellWork& work;
+  const SourceTexts& texts;
+  WorkerContext& worker;
+};
+// Writes the cell's new text (it arrives empty; left empty, the cell shows its empty text).
+using MakeText = void (*)(SourceCall& call, char (&text)[kTextSize]);
+
+enum class Refresh {
+  Text,       // the update thread asks the source for a text
+  MailCheck,  // the update pass raises a check request; the mail thread asks the source
+  Request,    // raises a check request nobody serves (pipe presets of a hand-written file)
+  Expire,     // pipe cells: the update pass reports an expired countdown
+};
+
+struct SourceRow {
+  Refresh refresh;
+  MakeText make;               // null: the source is not built in; the cell gets the empty text
+  void (*start)(CELL& cell);   // what start cell does besides restarting the source, or null
+  void (*stop)(CELL& cell);    // what stop cell does, or null
+};
+
+// The row of a cell type (types outside the table read as cpuload).
+const SourceRow& source_row(LONG type);
+
+// The pipe listener's work at each wake-up; null while pipe cells have no source.
+using ServePipes = void (*)(const Snapshot& cells, TextSink& sink);
+extern const ServePipes serve_pipes;
+
+// ---- The sources ----
+void clock_text(SourceCall& call, char (&text)[kTextSize]);
+void calendar_text(SourceCall& call, char (&text)[kTextSize]);
+void uptime_text(SourceCall& call, char (&text)[kTextSize]);
+
+}  // namespace tvx::pipe

@@ -1,0 +1,19 @@
+// A worker thread's per-pass readings.
+#include "pipe/sources/sources.h"
+
+namespace tvx::pipe {
+
+void WorkerContext::new_pass() {
+  have_country_ = false;
+  check_requests = 0;
+}
+
+const Country& WorkerContext::country() {
+  if (!have_country_) {
+    country_ = query_country();
+    have_country_ = true;
+  }
+  return country_;
+}
+
+}  // namespace tvx::pipe
