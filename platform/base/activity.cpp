@@ -18,6 +18,7 @@ struct ThreadSlot {
   bool waiting = false;  // blocked in wait_until (or about to be)
   bool woken = false;    // a wake arrived since the wait began
   bool tracked = false;
+  uint64_t waits = 0;  // waits begun, so that a wait that ended and began again shows
   std::optional<uint64_t> deadline;
   std::vector<int> fds;
 };
@@ -128,6 +129,7 @@ WaitEnd wait_until_fn(bool (*ready)(void*), void* ctx, const std::vector<int>& f
         return WaitEnd::Timeout;
       }
       slot->waiting = true;
+      ++slot->waits;
       slot->deadline = deadline_ms;
       slot->fds = fds;
     }
@@ -157,6 +159,7 @@ void wake_all_waiters() {
 bool all_threads_idle() {
   ThreadSlot* self = this_thread_slot();
   std::vector<std::vector<int>> watched;
+  std::vector<std::pair<ThreadSlot*, uint64_t>> seen;
   {
     std::lock_guard lock(scheduler_lock());
     if (registry().starting > 0) return false;
@@ -166,10 +169,19 @@ bool all_threads_idle() {
       if (!slot->waiting || slot->woken) return false;
       if (slot->deadline && *slot->deadline <= now) return false;
       watched.push_back(slot->fds);
+      seen.emplace_back(slot, slot->waits);
     }
   }
   for (const auto& fds : watched) {
     if (any_readable(fds)) return false;
+  }
+  // While the descriptors were looked at, a thread may have woken and already taken what was
+  // readable: it is idle only if it is still in the same wait.
+  std::lock_guard lock(scheduler_lock());
+  for (ThreadSlot* slot : registry().slots) {
+    if (slot == self || !slot->tracked) continue;
+    const auto it = std::find_if(seen.begin(), seen.end(), [slot](const auto& s) { return s.first == slot; });
+    if (it == seen.end() || !slot->waiting || slot->woken || slot->waits != it->second) return false;
   }
   return true;
 }
