@@ -178,6 +178,7 @@ bool all_threads_idle() {
   // While the descriptors were looked at, a thread may have woken and already taken what was
   // readable: it is idle only if it is still in the same wait.
   std::lock_guard lock(scheduler_lock());
+  if (registry().starting > 0) return false;
   for (ThreadSlot* slot : registry().slots) {
     if (slot == self || !slot->tracked) continue;
     const auto it = std::find_if(seen.begin(), seen.end(), [slot](const auto& s) { return s.first == slot; });
