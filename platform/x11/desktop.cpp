@@ -146,6 +146,11 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
     const Atoms& a = c_->atoms();
     std::vector<unsigned long> clients;
     if (!dead()) clients = read_items(*c_, c_->root(), a.NET_CLIENT_LIST, XA_WINDOW, kMaxClients);
+    // Every window destroyed before the list was read has its notice queued by now.
+    XEvent destroyed;
+    while (!dead() && XCheckTypedEvent(dpy(), DestroyNotify, &destroyed)) {
+      if (!top_by_xid(destroyed.xdestroywindow.window)) forget_foreign(destroyed.xdestroywindow.window, work);
+    }
     // Ours first where the window manager lists them, then ours it does not (hidden).
     std::vector<::Window> order(clients.begin(), clients.end());
     for (const Own& o : own) {

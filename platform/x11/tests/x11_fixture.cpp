@@ -266,8 +266,10 @@ void X11Test::SetUp() {
   seen().clear();
   hab_ = WinInitialize(0);
   hmq_ = WinCreateMsgQueue(hab_, 0);
-  WinRegisterClass(hab_, "TestClient", client_proc, CS_SIZEREDRAW, 0);
+  register_test_client();
 }
+
+void register_test_client() { WinRegisterClass(0, "TestClient", client_proc, CS_SIZEREDRAW, 0); }
 
 void X11Test::TearDown() {
   if (hmq_) WinDestroyMsgQueue(hmq_);

@@ -89,5 +89,8 @@ struct Seen {
 };
 std::vector<Seen>& seen();
 bool saw(ULONG msg);
+// Registers class TestClient: paints a fixed picture, asks for a drag on button 1, records
+// keys and WM_CLOSE (which ends the loop, as in the programs).
+void register_test_client();
 
 }  // namespace tvx::x11::testing
