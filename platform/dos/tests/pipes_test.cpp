@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -64,6 +65,7 @@ class Pipes : public ::testing::Test {
     ASSERT_EQ(DosCreateEventSem(nullptr, &sem_, 0, FALSE), NO_ERROR);
   }
   void TearDown() override {
+    for (HPIPE p : opened_) DosClose(p);  // those a failed test left open
     DosCloseEventSem(sem_);
     if (had_runtime_) setenv("XDG_RUNTIME_DIR", saved_runtime_.c_str(), 1);
     else unsetenv("XDG_RUNTIME_DIR");
@@ -75,6 +77,7 @@ class Pipes : public ::testing::Test {
     EXPECT_EQ(DosCreateNPipe(name, &pipe, NP_ACCESS_INBOUND, kMode, 128, 128, 0), NO_ERROR);
     EXPECT_EQ(DosSetNPipeSem(pipe, sem_, key), NO_ERROR);
     EXPECT_EQ(DosConnectNPipe(pipe), NO_ERROR);
+    opened_.push_back(pipe);
     return pipe;
   }
   static void reconnect(HPIPE pipe) {
@@ -126,6 +129,7 @@ class Pipes : public ::testing::Test {
  private:
   bool had_runtime_ = false;
   std::string saved_runtime_;
+  std::vector<HPIPE> opened_;
 };
 
 TEST_F(Pipes, FifosLiveInAPrivateFolderWithOwnerOnlyModes) {
@@ -340,9 +344,13 @@ TEST_F(Pipes, ClosingUnderABlockedWriterIsSafe) {
     written = total;
     close(fd);
   });
+  const int probe = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int capacity = fcntl(probe, F_GETPIPE_SZ);
+  close(probe);
+  ASSERT_GT(capacity, 0);
   for (;;) {  // until the pipe is full and the writer waits in write()
     const auto states = query();
-    if (!states.empty() && states[0].avail == 0xFFFF) break;
+    if (!states.empty() && states[0].avail == std::min(capacity, 0xFFFF)) break;
     std::this_thread::yield();
   }
   EXPECT_EQ(DosClose(pipe), NO_ERROR);
