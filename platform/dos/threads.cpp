@@ -53,6 +53,7 @@ APIRET DosCreateThread(TID* tid, PFNTHREAD fn, ULONG arg, ULONG /*flags*/, ULONG
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, stack);
   auto* start = new ThreadStart{fn, arg, threads().next++};
+  const TID new_tid = start->tid;  // the new thread frees start, perhaps before we look again
   pthread_t handle;
   std::lock_guard lock(threads().mutex);
   tvx::announce_thread_start();
@@ -63,8 +64,8 @@ APIRET DosCreateThread(TID* tid, PFNTHREAD fn, ULONG arg, ULONG /*flags*/, ULONG
     tvx::cancel_thread_start();
     return ERROR_NOT_ENOUGH_MEMORY;
   }
-  threads().running[start->tid] = handle;
-  *tid = start->tid;
+  threads().running[new_tid] = handle;
+  *tid = new_tid;
   return NO_ERROR;
 }
 
