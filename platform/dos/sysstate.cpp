@@ -92,6 +92,11 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   for (const ProcessSample& s : samples) global->thread_count += static_cast<ULONG>(s.thread_records);
   global->process_count = static_cast<ULONG>(samples.size());
   global->module_count = tvx::host::read_module_count(root);
+  size_t needed = kFixed + kEnd;
+  for (const ProcessSample& s : samples) {
+    if (with_processes) needed += sizeof(SYSSTATE_PROCESS_REC) + s.thread_records * sizeof(SYSSTATE_THREAD_REC);
+  }
+  global->bytes_needed = static_cast<ULONG>(std::min<size_t>(needed, UINT32_MAX));
   header->global = global;
   header->processes = reinterpret_cast<SYSSTATE_PROCESS_REC*>(base + kFixed);
 

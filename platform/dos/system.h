@@ -65,7 +65,7 @@ struct SYSSTATE_GLOBAL {
   ULONG thread_count;   // 0: every thread of every process
   ULONG process_count;  // 4
   ULONG module_count;   // 8: kernel modules loaded (host/memory.h)
-  ULONG reserved;       // 12
+  ULONG bytes_needed;   // 12: buffer size that holds the whole answer
 };
 
 // 28 bytes; times in clock ticks (USER_HZ), low 32 bits. The first thread record of a
@@ -113,7 +113,9 @@ static_assert(offsetof(SYSSTATE_PROCESS_REC, thread_count) == 22 + sizeof(void*)
 // level is ignored; process 0 for every process or one process id; thread is ignored.
 // The buffer is never written past size: when the process list does not fit, it is cut
 // after the last whole process, closed with an end record, and ERROR_BUFFER_OVERFLOW is
-// returned (the header and global record are still valid when they fit).
+// returned. The header and the global record are then still whole (when size allows them
+// at all): its counts cover every process, and bytes_needed tells the size to ask again
+// with. A desktop with a few thousand threads needs more than 64 KiB.
 APIRET DosQuerySysState(ULONG entities, ULONG level, PID process, TID thread, PVOID buffer, ULONG size);
 
 // ---- Memory --------------------------------------------------------------------------------

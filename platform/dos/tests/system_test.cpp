@@ -147,7 +147,9 @@ TEST_F(SysState, NeverWritesPastTheBuffer) {
     for (size_t i = c.size; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xAB) << "written at " << i;
     if (c.size < fixed + end) continue;
     EXPECT_EQ(walk(buffer.data()).size(), c.processes);
-    EXPECT_EQ(reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global->thread_count, 3u);
+    const SYSSTATE_GLOBAL* global = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global;
+    EXPECT_EQ(global->thread_count, 3u);
+    EXPECT_EQ(global->bytes_needed, fixed + first + 2 * sizeof(SYSSTATE_THREAD_REC) + 2 * end);
   }
 }
 
