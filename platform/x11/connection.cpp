@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace tvx::x11 {
 namespace {
@@ -68,7 +69,20 @@ std::unique_ptr<Connection> Connection::open(const char* name, std::string* why)
   return c;
 }
 
-Connection::~Connection() { XCloseDisplay(display_); }
+void keep_forever(void* allocation) {
+  static std::mutex lock;
+  static auto* kept = new std::vector<void*>;
+  std::lock_guard guard(lock);
+  kept->push_back(allocation);
+}
+
+Connection::~Connection() {
+  if (dead_) {
+    keep_forever(display_);
+  } else {
+    XCloseDisplay(display_);
+  }
+}
 
 void Connection::on_io_exit(Display*, void* self) { static_cast<Connection*>(self)->dead_ = true; }
 

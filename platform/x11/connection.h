@@ -60,6 +60,11 @@ class Connection {
   bool dead_ = false;
 };
 
+// Xlib cannot free anything of a dead connection safely (its broken-connection path
+// unlocks the display's lock a second time), so what belonged to one is kept, reachable,
+// for the life of the process.
+void keep_forever(void* allocation);
+
 // Catches the X errors of every request made while it lives (they are otherwise ignored:
 // the backend never lets an error end the program). Traps nest.
 class ErrorTrap {

@@ -50,7 +50,11 @@ Blitter::Blitter(Connection& connection) : c_(connection) {
 }
 
 Blitter::~Blitter() {
-  if (!c_.dead()) XFreeGC(c_.display(), gc_);
+  if (c_.dead()) {
+    keep_forever(gc_);
+  } else {
+    XFreeGC(c_.display(), gc_);
+  }
 }
 
 unsigned long Blitter::pixel_value(gpi::Pixel p) const {
