@@ -1,14 +1,18 @@
-// The predefined window classes the core itself provides. Controls, menus and dialogs
-// register theirs from their own files through register_builtin_class_hook().
+// The predefined window classes: the core's frame, and the controls, menus and dialogs
+// of the controls layer (ctl_common.cpp lists those).
 #include <mutex>
 
+#include "platform/win/ctl_internal.h"
 #include "platform/win/internal.h"
 
 namespace tvx::win {
 
 void register_builtin_classes() {
   static std::once_flag once;
-  std::call_once(once, [] { WinRegisterClass(0, WC_FRAME, frame_proc, CS_SIZEREDRAW, 0); });
+  std::call_once(once, [] {
+    WinRegisterClass(0, WC_FRAME, frame_proc, CS_SIZEREDRAW, 0);
+    ctl::register_control_classes();
+  });
 }
 
 }  // namespace tvx::win

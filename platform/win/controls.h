@@ -64,7 +64,7 @@ constexpr ULONG DT_RIGHT = 0x0200;
 constexpr ULONG DT_TOP = 0x0000;
 constexpr ULONG DT_VCENTER = 0x0400;
 constexpr ULONG DT_BOTTOM = 0x0800;
-constexpr ULONG DT_MNEMONIC = 0x2000;   // "~x" underlines x (always on in dialogs)
+constexpr ULONG DT_MNEMONIC = 0x2000;   // "~x" underlines x; Alt+x then moves to the next control
 constexpr ULONG DT_WORDBREAK = 0x4000;  // wraps at blanks; "\n" always breaks a line
 
 constexpr ULONG SM_SETHANDLE = 0x0100;    // mp1: HPOINTER shown by an SS_ICON static (0: none); not destroyed by it
