@@ -68,18 +68,15 @@ constexpr LONG UNITS_KILO = 0x2;
 constexpr LONG UNITS_MEGA = 0x4;
 constexpr LONG UNITS_OWN = 0x8;
 
-// A conditional colour (42 bytes). Colours here and in the cell: colour index + 1, 0 for the
-// bar-wide default.
+// A conditional colour. Colours here and in the cell: colour index + 1, 0 for the bar-wide
+// default. (Naturally aligned: the colours are 32-bit numbers the loader fills in place.)
 enum RuleOp : SHORT { RULE_OFF = 0, RULE_LESS = 1, RULE_EQUAL = 2, RULE_GREATER = 3 };
-#pragma pack(push, 2)
 struct COLORRULE {
   SHORT op;
   CHAR value[kRuleValueSize];
   LONG textcolor;
   LONG cellcolor;
 };
-#pragma pack(pop)
-static_assert(sizeof(COLORRULE) == 42);
 
 // The saved part of a cell, in the order of the configuration record. Plain bytes: zero is
 // a disabled cpuload cell with empty texts.

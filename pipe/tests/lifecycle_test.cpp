@@ -1,0 +1,103 @@
+// Start-up and shut-down: the start-up error routine, the optional entry points, and what
+// closing writes (atomically, owner-only, read back unchanged by the next start).
+#include "pipe/core/bindings.h"
+#include "pipe/core/cells_config.h"
+#include "pipe/tests/bar_fixture.h"
+#include "platform/dos/modules.h"
+
+namespace tvx::pipe {
+namespace {
+
+using test::BarTest;
+using test::cells;
+using test::piper;
+
+TEST_F(BarTest, ClosingWritesWhatTheNextStartReadsBackUnchanged) {
+  const std::string demo = test::read_file(std::string(std::getenv("TVX_SOURCE_DIR")) + "/pipe/demo/demo.cfg");
+  ASSERT_FALSE(demo.empty());
+  start(demo);
+  tick(2);
+  close();
+  const std::string first = test::read_file(file_);
+  EXPECT_EQ(first, demo);
+
+  Monitor again;
+  start_up(again, file_.c_str());
+  tvx::testing::settle();
+  EXPECT_EQ(again.cells.size(), 7u);
+  WinPostMsg(again.frame, WM_CLOSE, nullptr, nullptr);
+  tvx::testing::settle();
+  shut_down(again);
+  EXPECT_EQ(test::read_file(file_), first);
+}
+
+TEST_F(BarTest, SavesReplaceTheFileWholeAndOwnerOnly) {
+  const std::string path = folder_.write("wide.Cfg", piper() + cells({"pipe,white,P,,,1,8"}), 0644);
+  start_file(path);
+  ASSERT_EQ(test::file_mode(path), 0644u);
+  close();
+  EXPECT_EQ(test::file_mode(path), 0600u);
+  EXPECT_NE(test::read_file(path).find("cell000=pipe,white,P,,,1,8"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                          std::filesystem::directory_iterator{}),
+            1);  // no temporary file is left behind
+}
+
+TEST_F(BarTest, GrowingLeftSavesWhereAnEmptyBarsLeftEdgeWouldBe) {
+  start(piper("orientation=0\nx=500\n") + cells({"pipe,white,P,,,1,8"}));
+  set_cell_text(m_, 0, "some text");
+  const SWP swp = frame_pos();
+  close();
+  const std::string saved = test::read_file(file_);
+  EXPECT_NE(saved.find("x=" + std::to_string(swp.x + swp.cx - 8) + "\n"), std::string::npos) << saved;
+}
+
+TEST_F(BarTest, AFailedStepReportsTheWindowErrorAndAsksToQuit) {
+  start(piper() + cells({"pipe,white,P,,,1,8"}));
+  WinSetWindowPos(0xDEAD, HWND_TOP, 0, 0, 0, 0, SWP_MOVE);  // leaves a window error behind
+  ::testing::internal::CaptureStderr();
+  startup_error(m_);
+  const std::string shown = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("Tavix Pipe Monitor startup error :("), std::string::npos) << shown;
+  QMSG msg;
+  bool quit = false;
+  while (WinPeekMsg(m_.hab, &msg, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE)) quit = quit || msg.msg == WM_QUIT;
+  EXPECT_TRUE(quit);
+}
+
+TEST(Bindings, WithoutAllNineSocketEntriesNoSocketModuleStaysLoaded) {
+  Bindings all;
+  bind_entry_points(all);
+  EXPECT_TRUE(all.tcpip());
+  EXPECT_NE(all.perfsyscall, nullptr);
+  free_entry_points(all);
+  EXPECT_FALSE(all.tcpip());
+
+  tvx::dos::withdraw_entry("SO32DLL.DLL", 0, "SEND");
+  tvx::dos::withdraw_entry("DOSCALL1.DLL", ORD_DOSPERFSYSCALL, nullptr);
+  Bindings some;
+  bind_entry_points(some);
+  tvx::dos::restore_entries();
+  EXPECT_FALSE(some.tcpip());
+  EXPECT_EQ(some.so32, NULLHANDLE);
+  EXPECT_EQ(some.tcp32, NULLHANDLE);
+  EXPECT_EQ(some.sockets[SOCKET], nullptr);
+  EXPECT_EQ(some.perfsyscall, nullptr);
+  EXPECT_STREQ(option_text(TYPE_CPULOAD, 1, some.perfsyscall != nullptr), "");
+  EXPECT_STREQ(option_text(TYPE_CPULOAD, 1, true), "~Use newer DosPerfSysCall method");
+  free_entry_points(some);
+}
+
+TEST_F(BarTest, WithoutTcpIpMailAndTrafficCellsStartDisabledAndAreSavedSo) {
+  tvx::dos::withdraw_entry("TCP32DLL.DLL", 0, "BSWAP");
+  start(piper() + cells({"pop3peek,white,M,,,1,8", "trafout,white,T,,,1,8", "clock,white,C,,,1,8"}));
+  tvx::dos::restore_entries();
+  EXPECT_FALSE(m_.cells[0].flags & CELL_ENABLED);
+  EXPECT_FALSE(m_.cells[1].flags & CELL_ENABLED);
+  EXPECT_TRUE(m_.cells[2].flags & CELL_ENABLED);
+  close();
+  EXPECT_NE(test::read_file(file_).find("cell000=pop3peek,white,M,,,1,0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tvx::pipe
