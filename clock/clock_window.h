@@ -1,5 +1,5 @@
 // The clock's window: its state, its client window procedure and the pieces the procedure
-// is made of (commands.cpp, paint.cpp, floating.cpp, notebook.cpp). Start reading at
+// is made of (commands.cpp, paint.cpp, floating.cpp, menu.cpp, notebook.cpp). Start reading at
 // window.cpp, which maps every message to its handler.
 #pragma once
 
@@ -51,7 +51,15 @@ void apply_topmost_rules(ClockState& s);  // once per timer tick
 void bring_to_top(ClockState& s);
 void bind_to_corner(ClockState& s);       // moves the frame for the current corner
 
-// notebook.cpp: the modal properties notebook (command 310).
+// menu.cpp: pop-up menu 300.
+void load_menu(ClockState& s);  // at WM_CREATE
+void show_menu(ClockState& s);  // at the pointer
+
+// notebook.cpp: the modal properties notebook (command 310); general_page.cpp: its page.
 void open_properties(ClockState& s);
+MRESULT general_page_proc(HWND page, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// resources.cpp: registers the program's bitmaps, icon, menu and dialog templates.
+void register_resources();
 
 }  // namespace tvx::clk

@@ -39,6 +39,11 @@ void save(ClockState& s, USHORT) { save_settings(s); }
 
 void close_clock(ClockState& s, USHORT) { WinPostMsg(s.frame, WM_CLOSE, nullptr, nullptr); }
 
+void properties(ClockState& s, USHORT) {
+  s.neighbour = HWND_TOP;
+  open_properties(s);
+}
+
 void toggle_twelve_hour(ClockState& s, USHORT) {
   s.settings.twelve_hour = !s.settings.twelve_hour;
   s.erase = true;  // the panel's fill clears the digits of the other layout
@@ -65,6 +70,7 @@ constexpr CommandRow kCommands[] = {
     {CMD_SMALL, CMD_LARGE, set_size},
     {CMD_SAVE, CMD_SAVE, save},
     {CMD_CLOSE, CMD_CLOSE, close_clock},
+    {CMD_PROPERTIES, CMD_PROPERTIES, properties},
     {CMD_TWELVE_HOUR, CMD_TWELVE_HOUR, toggle_twelve_hour},
     {CMD_TOPMOST, CMD_TOPMOST + 3, set_topmost},
     {CMD_CORNER, CMD_CORNER + 4, set_corner},

@@ -1,6 +1,5 @@
 // The clock's own pixel art: the four month strips (ids 202-205) and icon 1. The rows live
-// in month_art.cpp, which tools/month_art.py generates; register_art() hands them to the
-// graphics layer as the program's resources.
+// in month_art.cpp, which tools/month_art.py generates; resources.cpp registers them.
 #pragma once
 
 #include "platform/gpi/internal.h"
@@ -11,8 +10,5 @@ namespace tvx::clk {
 constexpr int month_strip_count = 4;
 extern const tvx::gpi::BitmapResource month_strips[month_strip_count];  // 202, 203, 204, 205
 extern const tvx::gpi::BitmapResource icon_art;                         // icon 1
-
-// Registers the strips and the icon under the program's own module (NULLHANDLE).
-void register_art();
 
 }  // namespace tvx::clk

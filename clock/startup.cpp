@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "clock/month_art.h"
 #include "clock/tvx_clock_res.h"
 #include "library/tavix.h"
 #include "platform/win/win.h"
@@ -29,7 +28,7 @@ void ClockProgram::start(const std::string& program_path) {
 
   state_.library_module = TVX_INIT();
 
-  register_art();
+  register_resources();
   if (!register_client_class(hab_)) report_startup_error();
   std::vector<char> name(program_path.size() + 1);
   TVX_CFGFILENAME(name.data(), program_path.c_str());

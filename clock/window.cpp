@@ -27,6 +27,7 @@ MRESULT on_create(ClockState& s, HWND hwnd, MPARAM, MPARAM) {
     const Metrics& m = metrics(large);
     s.strips[i] = GpiLoadBitmap(NULLHANDLE, NULLHANDLE, IDB_MONTHS_SMALL + i, 12 * m.month_width, m.month_height);
   }
+  load_menu(s);
   WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, ID_TIMER, 1000);
   return MRFROMLONG(FALSE);
 }
@@ -37,6 +38,8 @@ MRESULT on_destroy(ClockState& s, HWND hwnd, MPARAM, MPARAM) {
     if (strip) GpiDeleteBitmap(strip);
     strip = NULLHANDLE;
   }
+  if (s.menu) WinDestroyWindow(s.menu);
+  s.menu = NULLHANDLE;
   return nullptr;
 }
 
@@ -61,6 +64,12 @@ MRESULT on_timer(ClockState& s, HWND hwnd, MPARAM mp1, MPARAM mp2) {
 MRESULT on_button1_down(ClockState& s, HWND, MPARAM, MPARAM) {
   s.raised = false;
   if (!s.settings.lock) WinPostMsg(s.frame, WM_TRACKFRAME, MPFROMSHORT(TF_MOVE), nullptr);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT on_button2_click(ClockState& s, HWND, MPARAM, MPARAM) {
+  s.raised = false;
+  show_menu(s);
   return MRFROMLONG(TRUE);
 }
 
@@ -92,6 +101,7 @@ constexpr Route kRoutes[] = {
     {WM_PAINT, on_paint},
     {WM_TIMER, on_timer},
     {WM_BUTTON1DOWN, on_button1_down},
+    {WM_BUTTON2CLICK, on_button2_click},
     {WM_MOUSEMOVE, on_mouse_move},
     {WM_CLOSE, on_close},
     {WM_COMMAND, on_command},
