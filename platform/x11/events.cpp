@@ -69,11 +69,15 @@ void X11Backend::handle(XEvent& e, std::vector<CoreWork>& work) {
     return t;
   }();
   if (e.type == blitter_->completion_event()) {
-    const auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
-    if (Top* t = top_by_xid(done.drawable)) blitter_->completed(t->image, done.serial);
+    on_completion(e);
     return;
   }
   if (e.type >= 0 && e.type < LASTEvent && table[e.type]) table[e.type](*this, e, work);
+}
+
+void X11Backend::on_completion(const XEvent& e) {
+  const auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
+  if (Top* t = top_by_xid(done.drawable)) blitter_->completed(t->image, done.serial);
 }
 
 void X11Backend::on_pointer(const XEvent& e, std::vector<CoreWork>& work) {

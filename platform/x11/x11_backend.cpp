@@ -17,12 +17,21 @@ X11Backend::Locked::Locked(X11Backend& b) : b_(b), guard_(b.mutex_) {}
 
 X11Backend::Locked::~Locked() {
   if (b_.dead()) return;
-  XFlush(b_.dpy());
-  // Round trips made outside the pump (property reads, XSync) may have read events into
-  // Xlib's queue, where poll() on the socket cannot see them.
-  if (XEventsQueued(b_.dpy(), QueuedAlready) > 0) {
-    const uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(b_.pending_fd_, &one, sizeof one);
+  Display* d = b_.dpy();
+  XFlush(d);
+  // Xlib may already have read events (while sending, or in the replies of round trips)
+  // into its queue, where poll() on the socket cannot see them. Completion notices of our
+  // own puts are taken here without waking the loop; anything else wakes it.
+  while (XEventsQueued(d, QueuedAlready) > 0) {
+    XEvent e;
+    XPeekEvent(d, &e);  // does not block: the queue holds an event
+    if (e.type != b_.blitter_->completion_event()) {
+      const uint64_t one = 1;
+      [[maybe_unused]] ssize_t n = write(b_.pending_fd_, &one, sizeof one);
+      break;
+    }
+    XNextEvent(d, &e);
+    b_.on_completion(e);
   }
 }
 

@@ -153,6 +153,7 @@ class X11Backend final : public win::Backend {
   void on_pointer(const XEvent& e, std::vector<CoreWork>& work);
   void on_key(XEvent& e, std::vector<CoreWork>& work);
   void on_expose(const XEvent& e);
+  void on_completion(const XEvent& e);
   void on_client_message(const XEvent& e, std::vector<CoreWork>& work);
   void on_property(const XEvent& e, std::vector<CoreWork>& work);
   void run(const std::vector<CoreWork>& work);
