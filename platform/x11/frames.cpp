@@ -195,7 +195,9 @@ void X11Backend::place(Top& t) {
     hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
     hints.x = x, hints.y = y;
     hints.width = int(w), hints.height = int(h);
-    hints.win_gravity = t.kind == win::TopKind::Decorated ? NorthWestGravity : StaticGravity;
+    // Static: the window itself (not the window manager's decoration around a dialog) sits
+    // where the core put it, so the core's geometry stays the real one.
+    hints.win_gravity = StaticGravity;
     XSetWMNormalHints(dpy(), t.xid, &hints);
   }
   XMoveResizeWindow(dpy(), t.xid, x, y, w, h);

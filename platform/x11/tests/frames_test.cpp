@@ -88,6 +88,11 @@ TEST_F(Frames, AreListedWithTitleProcessAndIconOrKeptOutOfTheTaskList) {
     extents = xprop(xid(dialog), "_NET_FRAME_EXTENTS");
     return !extents.empty() && extents != "0, 0, 0, 0";
   })) << extents;
+  // The decoration goes around the dialog: the dialog itself sits where the core put it.
+  std::optional<XGeometry> g = xwininfo(xid(dialog));
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->x, 300);
+  EXPECT_EQ(g->y, screen().cy - 400);
   char owner_id[32];
   std::snprintf(owner_id, sizeof owner_id, "0x%lx", id);
   EXPECT_NE(xprop(xid(dialog), "WM_TRANSIENT_FOR").find(owner_id), std::string::npos);
