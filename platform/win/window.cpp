@@ -497,7 +497,13 @@ BOOL WinSetWindowPos(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx, LONG cy, U
     set_error(0x1004, "Invalid window handle");
     return FALSE;
   }
-  if (w->foreign) return FALSE;
+  if (w->foreign) {
+    // Another program's window: the desktop hides (minimises) and restores it.
+    MRESULT ignored;
+    const USHORT command = (flags & SWP_HIDE) ? SC_HIDE : (flags & SWP_SHOW) ? SC_RESTORE : 0;
+    if (!command) return FALSE;
+    return backend().foreign_message(hwnd, WM_SYSCOMMAND, MPFROMSHORT(command), nullptr, &ignored) ? TRUE : FALSE;
+  }
   const bool top = surface_top(w);
   const LONG old_x = w->x, old_y = w->y, old_cx = w->cx, old_cy = w->cy;
   const bool was_visible = w->visible_in_tree();

@@ -70,12 +70,16 @@ TEST_F(Desktop, SwitchListHoldsAnXtermWithItsProcessAndTitle) {
   EXPECT_EQ(e->swctl.uchVisibility, SWL_INVISIBLE);
   EXPECT_EQ(e->swctl.fbJump, SWL_NOTJUMPABLE);
 
-  // Minimised through the system command: iconic, still listed.
-  WinPostMsg(e->swctl.hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), nullptr);
-  EXPECT_TRUE(pump_until([&] {
-    return run({"xprop", "-id", std::to_string(term), "WM_STATE"}).find("Iconic") != std::string::npos;
-  }));
+  // Hidden as the switcher hides a task, or minimised through its system command: iconic,
+  // still listed; shown again: normal.
+  auto state = [&] { return run({"xprop", "-id", std::to_string(term), "WM_STATE"}); };
+  EXPECT_TRUE(WinSetWindowPos(e->swctl.hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_HIDE));
+  EXPECT_TRUE(pump_until([&] { return state().find("Iconic") != std::string::npos; }));
   EXPECT_TRUE(entry_titled(title).has_value());
+  EXPECT_TRUE(WinSetWindowPos(e->swctl.hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_SHOW));
+  EXPECT_TRUE(pump_until([&] { return state().find("Normal") != std::string::npos; }));
+  WinPostMsg(e->swctl.hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), nullptr);
+  EXPECT_TRUE(pump_until([&] { return state().find("Iconic") != std::string::npos; }));
 
   // Closed the polite way: the xterm ends by itself.
   EXPECT_TRUE(WinPostMsg(e->swctl.hwnd, WM_CLOSE, nullptr, nullptr));
