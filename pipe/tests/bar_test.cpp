@@ -8,6 +8,7 @@
 #include "pipe/tvx_pipe_res.h"
 #include "platform/gpi/internal.h"
 #include "platform/headless/headless.h"
+#include "platform/win/menus.h"
 
 namespace tvx::pipe {
 namespace {
@@ -286,6 +287,40 @@ TEST_F(BarTest, PrintWritesALineWheneverAShownTextChanges) {
   m_.print_to = nullptr;
   EXPECT_EQ(std::string(text, size), "14:05\n14:05 | In: x\n");
   std::free(text);
+}
+
+TEST_F(BarTest, TheMenuOffersCellItemsOnlyOverACellAndHoldsOffTheDescription) {
+  start(piper() + cells({"pipe,white,Named,,,1,8"}));
+  set_cell_text(m_, 0, "menu me");
+  const SWP swp = frame_pos();
+  headless::click(swp.x + 1, swp.y + 1, 2);  // the margin: no cell
+  tvx::testing::settle();
+  ASSERT_TRUE(m_.bar.menu_open);
+  EXPECT_FALSE(WinIsMenuItemEnabled(m_.bar.menu, IDM_SETUPCELL));
+  EXPECT_FALSE(WinIsMenuItemEnabled(m_.bar.menu, IDM_EMPTYCELL));
+  EXPECT_FALSE(WinIsMenuItemEnabled(m_.bar.menu, IDM_COPYCELL));
+  EXPECT_TRUE(WinIsMenuItemEnabled(m_.bar.menu, IDM_PROPERTIES));
+  const POINTL p = in_cell(0);
+  headless::move_pointer(p.x, p.y);  // no description while the menu is open
+  tvx::testing::settle();
+  EXPECT_FALSE(WinIsWindowVisible(m_.desc->frame));
+  headless::press_key(VK_ESC);
+  tvx::testing::settle();
+  EXPECT_FALSE(m_.bar.menu_open);
+
+  headless::click(p.x, p.y, 2);
+  tvx::testing::settle();
+  EXPECT_TRUE(WinIsMenuItemEnabled(m_.bar.menu, IDM_COPYCELL));
+  headless::type_char('o');  // C~opy cell
+  tvx::testing::settle();
+  EXPECT_FALSE(m_.bar.menu_open);
+  EXPECT_EQ(headless::clipboard_text(), "menu me");
+
+  headless::click(p.x, p.y, 2);
+  tvx::testing::settle();
+  headless::type_char('e');  // ~Empty cell: its default, ~Hide cell
+  tvx::testing::settle();
+  EXPECT_EQ(m_.cells[0].width, 0);
 }
 
 }  // namespace

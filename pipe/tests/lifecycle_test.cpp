@@ -52,17 +52,35 @@ TEST_F(BarTest, GrowingLeftSavesWhereAnEmptyBarsLeftEdgeWouldBe) {
   EXPECT_NE(saved.find("x=" + std::to_string(swp.x + swp.cx - 8) + "\n"), std::string::npos) << saved;
 }
 
-TEST_F(BarTest, AFailedStepReportsTheWindowErrorAndAsksToQuit) {
+// What the start-up error box showed, read by a message the box's own loop delivers.
+std::string box_title, box_text;
+
+MRESULT read_box(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != WM_USER) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  const HWND box = WinWindowFromID(HWND_DESKTOP, 8999);
+  char text[256] = {};
+  WinQueryWindowText(box, sizeof text, text);
+  box_title = text;
+  WinQueryDlgItemText(box, 0xFFFE, sizeof text, text);
+  box_text = text;
+  WinPostMsg(box, WM_CLOSE, nullptr, nullptr);  // the user cancels
+  return nullptr;
+}
+
+TEST_F(BarTest, AFailedStepShowsTheWindowErrorAndAsksToQuit) {
   start(piper() + cells({"pipe,white,P,,,1,8"}));
+  WinRegisterClass(m_.hab, "BoxReader", read_box, 0, 0);
+  const HWND reader = WinCreateWindow(HWND_OBJECT, "BoxReader", nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
+  WinPostMsg(reader, WM_USER, nullptr, nullptr);
   WinSetWindowPos(0xDEAD, HWND_TOP, 0, 0, 0, 0, SWP_MOVE);  // leaves a window error behind
-  ::testing::internal::CaptureStderr();
   startup_error(m_);
-  const std::string shown = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(shown.find("Tavix Pipe Monitor startup error :("), std::string::npos) << shown;
+  EXPECT_EQ(box_title, "Tavix Pipe Monitor startup error :(");
+  EXPECT_EQ(box_text, "Invalid window handle");
   QMSG msg;
   bool quit = false;
   while (WinPeekMsg(m_.hab, &msg, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE)) quit = quit || msg.msg == WM_QUIT;
   EXPECT_TRUE(quit);
+  WinDestroyWindow(reader);
 }
 
 TEST(Bindings, WithoutAllNineSocketEntriesNoSocketModuleStaysLoaded) {
