@@ -16,9 +16,11 @@ namespace {
 
 bool usable(HWND hwnd) { return WinIsWindowVisible(hwnd) && WinIsWindowEnabled(hwnd); }
 
+// Shown and enabled as far as the dialog goes: a dialog not yet shown has its tab stops too.
 void walk(HWND hwnd, std::vector<HWND>& out, bool (*take)(HWND)) {
   for (HWND c : ctl::children_of(hwnd)) {
-    if (!usable(c)) continue;
+    const ULONG st = ctl::style_of(c);
+    if (!(st & WS_VISIBLE) || (st & WS_DISABLED)) continue;
     if (take(c)) out.push_back(c);
     walk(c, out, take);
   }
@@ -39,7 +41,14 @@ void step_tab(HWND root, bool back) {
   const std::vector<HWND> stops = tab_stops(root);
   if (stops.empty()) return;
   const long n = long(stops.size());
-  const long at = position_of(stops, WinQueryFocus(HWND_DESKTOP));
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  long at = position_of(stops, focus);
+  if (at < 0 && ctl::is_radio(focus)) {
+    // A radio button without a tab stop of its own stands where its group's stop is.
+    for (HWND member : ctl::radio_group(focus)) {
+      if ((at = position_of(stops, member)) >= 0) break;
+    }
+  }
   long next = at < 0 ? (back ? n - 1 : 0) : (at + (back ? n - 1 : 1)) % n;
   // A radio group is one stop: skip the other buttons of the group being left.
   if (at >= 0 && ctl::is_radio(stops[at])) {

@@ -2,8 +2,12 @@
 // the headless screen, and a dialog procedure that records what its controls report.
 #pragma once
 
+#include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -67,6 +71,42 @@ inline std::vector<Report> reports_of(USHORT id) {
   }
   return out;
 }
+
+// A program on a thread of its own, with its own message queue, so that the test thread
+// can work the desktop while the program sits in a modal loop. The constructor returns once
+// the program's queue exists; join() waits for `body` to end.
+class ProgramThread {
+ public:
+  explicit ProgramThread(std::function<void(HAB)> body) {
+    std::promise<void> ready;
+    auto started = ready.get_future();
+    thread_ = std::thread([this, body = std::move(body), ready = std::move(ready)]() mutable {
+      const HAB hab = WinInitialize(0);
+      const HMQ hmq = WinCreateMsgQueue(hab, 0);
+      queue_ = hmq;
+      ready.set_value();
+      body(hab);
+      WinDestroyMsgQueue(hmq);
+      WinTerminate(hab);
+    });
+    started.wait();
+    tvx::testing::settle();
+  }
+  // A program still running (a failed test) is told to quit so that the test can end.
+  ~ProgramThread() {
+    if (!thread_.joinable()) return;
+    WinPostQueueMsg(queue_, WM_QUIT, nullptr, nullptr);
+    thread_.join();
+  }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  HMQ queue() const { return queue_; }
+
+ private:
+  std::atomic<HMQ> queue_{0};
+  std::thread thread_;
+};
 
 // Where the screenshots of the look tests go: the test's build folder.
 inline std::string screenshot_path(const std::string& name) { return name + ".png"; }
