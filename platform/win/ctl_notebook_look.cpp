@@ -1,6 +1,7 @@
 // The notebook's geometry and drawing: tabs along the top, the spiral binding at the left,
 // back pages at the top right, the page area, the status line and the page buttons.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/win/ctl_internal.h"
 #include "platform/win/ctl_notebook.h"
@@ -8,18 +9,40 @@
 namespace tvx::win::ctl {
 namespace {
 
-constexpr LONG kSpiral = 12;
+constexpr LONG kSpiral = 10;
 constexpr LONG kBackPages = 3;  // sheets drawn behind the top page, 2 pixels apart
 
 void hline(HPS hps, LONG x0, LONG x1, LONG y, LONG c) { style::fill(hps, RECTL{x0, y, x1 + 1, y + 1}, c); }
 void vline(HPS hps, LONG x, LONG y0, LONG y1, LONG c) { style::fill(hps, RECTL{x, y0, x + 1, y1 + 1}, c); }
 
-void paint_spiral(HPS hps, const NotebookLayout& l, const RECTL& whole) {
-  for (LONG y = l.book.yBottom + 8; y + 3 < l.book.yTop - 4; y += 10) {
-    hline(hps, whole.xLeft + 1, l.book.xLeft + 6, y + 2, style::kLight);
-    hline(hps, whole.xLeft + 1, l.book.xLeft + 6, y + 1, style::kShadow);
-    hline(hps, whole.xLeft + 2, l.book.xLeft + 6, y, style::kOutline);
-    style::fill(hps, RECTL{l.book.xLeft + 5, y, l.book.xLeft + 7, y + 3}, style::kOutline);
+// One coil of the spiral binding, rows top first: a wire ring round the page's left edge
+// ('k' black, 'L' white, 'd' dark grey) through a punched hole ('o').
+const char* const kCoil[] = {
+    "...kkkkkkk....",
+    "..kLLLLLLLkk..",
+    ".kLkkkkkkkLok.",
+    "..kdddddddkk..",
+    "...kkkkkkk....",
+};
+constexpr LONG kCoilPitch = 10;
+constexpr LONG kCoilInside = 5;  // columns of a coil that lie over the page
+
+void paint_spiral(HPS hps, const NotebookLayout& l) {
+  const LONG width = LONG(std::strlen(kCoil[0]));
+  const LONG x0 = l.book.xLeft + kCoilInside - width;
+  for (LONG top = l.book.yTop - 8; top - 5 > l.book.yBottom + 4; top -= kCoilPitch) {
+    for (LONG row = 0; row < 5; ++row) {
+      for (LONG col = 0; col < width; ++col) {
+        LONG c;
+        switch (kCoil[row][col]) {
+          case 'k': case 'o': c = style::kOutline; break;
+          case 'L': c = style::kLight; break;
+          case 'd': c = style::kShadow; break;
+          default: continue;
+        }
+        style::fill(hps, RECTL{x0 + col, top - row, x0 + col + 1, top - row + 1}, c);
+      }
+    }
   }
 }
 
@@ -102,7 +125,7 @@ void paint_notebook(HWND hwnd, const Book* b, HPS hps) {
   style::fill(hps, l.book, style::kFace);
   style::ring(hps, l.book, style::kLight, style::kOutline);
   style::ring(hps, style::inset(l.book, 1), style::kFace, style::kShadow);
-  if (style_of(hwnd) & BKS_SPIRALBIND) paint_spiral(hps, l, r);
+  if (style_of(hwnd) & BKS_SPIRALBIND) paint_spiral(hps, l);
   style::fill(hps, l.page, b->page_color);
 
   // The status line under the page, with the page buttons at its right.

@@ -84,7 +84,7 @@ void paint_menu(HWND hwnd, const Menu* m, HPS hps) {
         const RECTL button = cascade_button_rect(ir);
         style::arrow_button(hps, button, style::Arrow::Right, menu_of(hwnd)->open_sub == it.submenu, disabled);
       } else {
-        style::arrow(hps, right, style::Arrow::Right, disabled);
+        style::arrow(hps, right, style::Arrow::Right, disabled && !hot, hot ? ink : style::kText);
       }
     }
   }

@@ -323,7 +323,7 @@ RECTL field(HPS hps, const RECTL& r, bool disabled) {
   return in;
 }
 
-void arrow(HPS hps, const RECTL& r, Arrow direction, bool disabled) {
+void arrow(HPS hps, const RECTL& r, Arrow direction, bool disabled, LONG color) {
   const LONG cx = (r.xLeft + r.xRight - 1) / 2;
   const LONG cy = (r.yBottom + r.yTop - 1) / 2;
   const int size = std::max<int>(1, std::min<int>({4, int(r.xRight - r.xLeft) / 3, int(r.yTop - r.yBottom) / 3}));
@@ -333,8 +333,8 @@ void arrow(HPS hps, const RECTL& r, Arrow direction, bool disabled) {
       switch (direction) {
         case Arrow::Up: hline(hps, ox + cx - half, ox + cx + half, oy + cy - size / 2 + i, color); break;
         case Arrow::Down: hline(hps, ox + cx - half, ox + cx + half, oy + cy + size / 2 - i, color); break;
-        case Arrow::Left: vline(hps, ox + cx - size / 2 + i, oy + cy - half, oy + cy + half, color); break;
-        case Arrow::Right: vline(hps, ox + cx + size / 2 - i, oy + cy - half, oy + cy + half, color); break;
+        case Arrow::Left: vline(hps, ox + cx + size / 2 - i, oy + cy - half, oy + cy + half, color); break;
+        case Arrow::Right: vline(hps, ox + cx - size / 2 + i, oy + cy - half, oy + cy + half, color); break;
       }
     }
   };
@@ -342,7 +342,7 @@ void arrow(HPS hps, const RECTL& r, Arrow direction, bool disabled) {
     draw(1, -1, kLight);
     draw(0, 0, kShadow);
   } else {
-    draw(0, 0, kText);
+    draw(0, 0, color);
   }
 }
 

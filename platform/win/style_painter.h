@@ -82,7 +82,7 @@ void group_box(HPS hps, const RECTL& r, std::string_view label, bool disabled);
 RECTL field(HPS hps, const RECTL& r, bool disabled);
 
 enum class Arrow { Up, Down, Left, Right };
-void arrow(HPS hps, const RECTL& r, Arrow direction, bool disabled);
+void arrow(HPS hps, const RECTL& r, Arrow direction, bool disabled, LONG color = kText);
 void arrow_button(HPS hps, const RECTL& r, Arrow direction, bool pressed, bool disabled);
 
 // A vertical scroll bar: arrows at both ends, the thumb showing `shown` of `total` lines
