@@ -327,14 +327,14 @@ void arrow(HPS hps, const RECTL& r, Arrow direction, bool disabled, LONG color) 
   const LONG cx = (r.xLeft + r.xRight - 1) / 2;
   const LONG cy = (r.yBottom + r.yTop - 1) / 2;
   const int size = std::max<int>(1, std::min<int>({4, int(r.xRight - r.xLeft) / 3, int(r.yTop - r.yBottom) / 3}));
-  auto draw = [&](LONG ox, LONG oy, LONG color) {
+  auto draw = [&](LONG ox, LONG oy, LONG ink) {
     for (int i = 0; i < size; ++i) {
       const int half = size - 1 - i;
       switch (direction) {
-        case Arrow::Up: hline(hps, ox + cx - half, ox + cx + half, oy + cy - size / 2 + i, color); break;
-        case Arrow::Down: hline(hps, ox + cx - half, ox + cx + half, oy + cy + size / 2 - i, color); break;
-        case Arrow::Left: vline(hps, ox + cx + size / 2 - i, oy + cy - half, oy + cy + half, color); break;
-        case Arrow::Right: vline(hps, ox + cx - size / 2 + i, oy + cy - half, oy + cy + half, color); break;
+        case Arrow::Up: hline(hps, ox + cx - half, ox + cx + half, oy + cy - size / 2 + i, ink); break;
+        case Arrow::Down: hline(hps, ox + cx - half, ox + cx + half, oy + cy + size / 2 - i, ink); break;
+        case Arrow::Left: vline(hps, ox + cx + size / 2 - i, oy + cy - half, oy + cy + half, ink); break;
+        case Arrow::Right: vline(hps, ox + cx - size / 2 + i, oy + cy - half, oy + cy + half, ink); break;
       }
     }
   };
