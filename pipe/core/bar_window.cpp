@@ -192,7 +192,9 @@ MRESULT on_timer(Monitor& m, HWND hwnd, MPARAM mp1, MPARAM mp2) {
 
 MRESULT on_command(Monitor& m, HWND, MPARAM mp1, MPARAM mp2) {
   const USHORT cmd = SHORT1FROMMP(mp1);
-  hide_description(m);
+  // The workers' texts are no user commands: with a ticking cell on the bar they arrive every
+  // second and would take the description away as soon as it shows (a new width still does).
+  if (cmd != CMD_SETTEXT && cmd != CMD_EXPIRE) hide_description(m);
   for (const CommandRange& c : kCommands) {
     if (cmd >= c.first && cmd <= c.last) {
       c.run(m, cmd, mp2);

@@ -1,20 +1,25 @@
-// Country settings from the host's locale (the LC_TIME date and time formats).
+// Country settings through DosQueryCtryInfo for the current country and code page. The
+// buffer is cleared first and the result not inspected: a failed query leaves month, day,
+// year without separators.
 #include "pipe/sources/country.h"
 
 #include <atomic>
 
-#include "platform/host/locale_dates.h"
+#include "platform/dos/system.h"
 
 namespace tvx::pipe {
 
 namespace {
 
-Country host_country() {
-  const host::LocaleDates dates = host::read_locale_dates();
+Country system_country() {
+  COUNTRYCODE code{0, 0};
+  COUNTRYINFO info{};
+  ULONG actual = 0;
+  DosQueryCtryInfo(sizeof info, &code, &info, &actual);
   Country c;
-  c.date_format = static_cast<ULONG>(dates.order);
-  if (dates.date_separator.size() == 1) c.date_separator[0] = dates.date_separator[0];
-  if (dates.time_separator.size() == 1) c.time_separator[0] = dates.time_separator[0];
+  c.date_format = info.date_format;
+  c.date_separator[0] = info.date_separator[0];
+  c.time_separator[0] = info.time_separator[0];
   return c;
 }
 
@@ -24,7 +29,7 @@ std::atomic<CountryQuery> current_query{nullptr};
 
 Country query_country() {
   const CountryQuery q = current_query.load();
-  return q ? q() : host_country();
+  return q ? q() : system_country();
 }
 
 CountryQuery set_country_query(CountryQuery query) { return current_query.exchange(query); }

@@ -1,5 +1,5 @@
-// The country settings the time texts use: date order and the date and time separators.
-// Read through this one seam so that tests fix them and the host's source can change.
+// The country settings the time texts use: date order and the date and time separators,
+// from the system's country information (DosQueryCtryInfo); tests fix them here.
 #pragma once
 
 #include "platform/base/types.h"

@@ -158,9 +158,9 @@ TEST_F(BarTest, ButtonOneDragsTheBar) {
 }
 
 TEST_F(BarTest, HoverShowsTheCellNameBelowTheBarAndLeavingHidesIt) {
-  start(piper() + cells({"pipe,white,First cell,,,1,8", "pipe,white,Second cell,,,1,8"}));
+  start(piper() + cells({"pipe,white,First cell,,,1,8", "clock,white,Second cell,,,1,2184"}));
   set_cell_text(m_, 0, "one");
-  set_cell_text(m_, 1, "two");
+  tick();
   const POINTL p = in_cell(1);
   headless::move_pointer(p.x, p.y);
   tvx::testing::settle();
@@ -170,6 +170,9 @@ TEST_F(BarTest, HoverShowsTheCellNameBelowTheBarAndLeavingHidesIt) {
   EXPECT_EQ(m_.bar.hovered, 1);
   EXPECT_EQ(m_.desc->x, 100 + cell_left(m_, 1));
   EXPECT_EQ(m_.desc->y, 200 + 2 - m_.desc->cy - 3);
+
+  tick();  // ticking texts of the same width leave it shown
+  EXPECT_TRUE(WinIsWindowVisible(m_.desc->frame));
 
   headless::move_pointer(600, 600);
   tick();  // the tick's quiet check notices the pointer left
