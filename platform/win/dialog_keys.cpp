@@ -29,12 +29,14 @@ void walk(HWND hwnd, std::vector<HWND>& out, bool (*take)(HWND)) {
 bool takes_tab(HWND hwnd) { return ctl::style_of(hwnd) & WS_TABSTOP; }
 bool any_window(HWND) { return true; }
 
-// Index of the entry that is hwnd or contains it.
+// Index of the entry that is hwnd, else of the innermost entry that contains it.
 long position_of(const std::vector<HWND>& list, HWND hwnd) {
+  long inside = -1;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i] == hwnd || (hwnd && WinIsChild(hwnd, list[i]))) return long(i);
+    if (list[i] == hwnd) return long(i);
+    if (hwnd && WinIsChild(hwnd, list[i])) inside = long(i);
   }
-  return -1;
+  return inside;
 }
 
 void step_tab(HWND root, bool back) {
