@@ -117,5 +117,29 @@ TEST_F(BarTest, WithoutTcpIpMailAndTrafficCellsStartDisabledAndAreSavedSo) {
   EXPECT_NE(test::read_file(file_).find("cell000=pop3peek,white,M,,,1,0"), std::string::npos);
 }
 
+TEST_F(BarTest, HostileFilesStillGiveABarOfBoundedSize) {
+  std::string junk(4096, '\0');
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919) % 251);
+  const std::string files[] = {
+      junk,
+      "[Tavix_Piper]\nsize=3\ncustomsize=2000000000\nx=2147483647\ny=-2147483648\n[cells]\ncount=2000000000\n",
+      "[Tavix_Piper]\nsize=2\n[pipe_font]\nlMaxBaselineExt=-50\n[cells]\ncount=1\ncell000=clock,white,c,,,1,9\n"
+      "log000=2000000000,/nonexistent/x\n",
+  };
+  for (const std::string& file : files) {
+    Monitor m;
+    start_up(m, folder_.write("hostile.Cfg", file).c_str());
+    tvx::testing::pass_ms(2000);
+    EXPECT_LE(m.cells.size(), static_cast<size_t>(kMaxCells));
+    SWP swp{};
+    WinQueryWindowPos(m.frame, &swp);
+    EXPECT_GE(swp.cy, 7);
+    EXPECT_LE(swp.cy, 1030);
+    WinPostMsg(m.frame, WM_CLOSE, nullptr, nullptr);
+    tvx::testing::settle();
+    shut_down(m);
+  }
+}
+
 }  // namespace
 }  // namespace tvx::pipe
