@@ -219,8 +219,8 @@ MRESULT notebook_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CHAR: {
       const Key k = decode_key(mp1, mp2);
       if (k.up) return MRFROMLONG(TRUE);
-      // PageUp and PageDown turn pages from anywhere in the notebook; the rest only here.
-      const bool paging = k.vk == VK_PAGEUP || k.vk == VK_PAGEDOWN;
+      // Alt+PageUp and Alt+PageDown turn pages from anywhere in the notebook; the rest only here.
+      const bool paging = k.alt && (k.vk == VK_PAGEUP || k.vk == VK_PAGEDOWN);
       if ((has_focus(hwnd) || paging) && !k.ctrl && key(hwnd, b, k)) return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

@@ -44,13 +44,18 @@ void step_tab(HWND root, bool back) {
   if (stops.empty()) return;
   const long n = long(stops.size());
   const HWND focus = WinQueryFocus(HWND_DESKTOP);
-  long at = position_of(stops, focus);
-  if (at < 0 && ctl::is_radio(focus)) {
+  long at = -1;
+  if (ctl::is_radio(focus)) {
     // A radio button without a tab stop of its own stands where its group's stop is.
     for (HWND member : ctl::radio_group(focus)) {
-      if ((at = position_of(stops, member)) >= 0) break;
+      const auto it = std::find(stops.begin(), stops.end(), member);
+      if (it != stops.end()) {
+        at = long(it - stops.begin());
+        break;
+      }
     }
   }
+  if (at < 0) at = position_of(stops, focus);
   long next = at < 0 ? (back ? n - 1 : 0) : (at + (back ? n - 1 : 1)) % n;
   // A radio group is one stop: skip the other buttons of the group being left.
   if (at >= 0 && ctl::is_radio(stops[at])) {

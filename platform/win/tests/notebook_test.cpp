@@ -97,7 +97,7 @@ TEST_F(Notebook, PageButtonsAndKeysReachMinorPages) {
   click_at(on_screen(book_, (l.next.xLeft + l.next.xRight) / 2, (l.next.yBottom + l.next.yTop) / 2));
   EXPECT_EQ(top(), minor_);
   EXPECT_EQ(layout().current_tab, one_);  // a minor page stands under its major page's tab
-  press(VK_PAGEDOWN);
+  press(VK_PAGEDOWN, KC_ALT);
   EXPECT_EQ(top(), two_);
   WinSetFocus(HWND_DESKTOP, book_);
   press(VK_LEFT);  // majors only
@@ -129,7 +129,7 @@ TEST_F(Notebook, TabWalksFromTheNotebookIntoItsPage) {
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), book_);
   // Turning the page from a control of it leaves the focus on the notebook.
   press(VK_TAB);
-  press(VK_PAGEDOWN);
+  press(VK_PAGEDOWN, KC_ALT);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), book_);
 }
 
