@@ -250,7 +250,9 @@ void key(HWND root, Session* s, const ctl::Key& k) {
       if (style::mnemonic_of(m->items[size_t(i)].text) == wanted && !(m->items[size_t(i)].style & MIS_STATIC)) {
         set_hot(active, i);
         choose(s, active, i, false);
-        if (s->open.size() > 1 && s->open.back() != active) step(s->open.back(), 1);
+        // A chosen item ends the session and frees s; only a still open one steps on.
+        const Menu* rm = menu_of(root);
+        if (rm && rm->session == s && s->open.size() > 1 && s->open.back() != active) step(s->open.back(), 1);
         return;
       }
     }
