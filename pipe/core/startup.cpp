@@ -1,6 +1,7 @@
 // Start-up, message loop and shut-down of the Pipe Monitor.
 #include "pipe/core/startup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "pipe/core/config_io.h"
@@ -14,6 +15,11 @@ namespace {
 
 constexpr const char* kTitle = "Tavix Pipe Monitor";
 constexpr const char* kErrorTitle = "Tavix Pipe Monitor startup error :(";
+// Positions a display can address (X11 coordinates are 16-bit); farther ones come only from
+// a hand-written file and would overflow the window system's arithmetic.
+constexpr LONG kMaxCoordinate = 32767;
+
+LONG addressable(LONG v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
 
 // Runs a fatal step: reports when it fails.
 void fatal(Monitor& m, bool ok) {
@@ -87,7 +93,8 @@ void start_up(Monitor& m, const char* config_argument) {
 
   m.cells.replace(load_configuration(m.config_file.c_str(), m.settings, m.bindings.tcpip()));
 
-  const bool placed = m.frame && WinSetWindowPos(m.frame, HWND_TOP, m.settings.x, m.settings.y, 0, 0, SWP_MOVE);
+  const bool placed = m.frame && WinSetWindowPos(m.frame, HWND_TOP, addressable(m.settings.x),
+                                                 addressable(m.settings.y), 0, 0, SWP_MOVE);
   fatal(m, placed);
   if (placed) {
     layout(m, 0);
