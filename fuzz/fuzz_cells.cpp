@@ -50,7 +50,8 @@ void check(const Settings& s, const std::vector<CELL>& cells) {
   for (const auto& name : s.texts.month) check_text(name);
   for (const auto& text : s.texts.errors) check_text(text);
   for (const CELL& c : cells) {
-    if (c.type < 0 || c.type >= TYPE_COUNT || c.textcolor < 0 || c.textcolor > 16 || c.cellcolor < 0 || c.cellcolor > 16)
+    if (c.type < 0 || c.type >= TYPE_COUNT || c.textcolor < 0 || c.textcolor > 16 || c.cellcolor < 0 ||
+        c.cellcolor > 16)
       std::abort();
     check_text(c.name);
     check_text(c.prefix);

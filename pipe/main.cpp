@@ -7,9 +7,12 @@ int main(int argc, char** argv) {
   const tvx::app::ProgramInfo info{"tvx_pipe", "Tavix Pipe Monitor", "[configuration file]", true};
   tvx::app::Options options;
   switch (tvx::app::parse_options(info, argc, argv, options)) {
-    case tvx::app::Parsed::ExitOk: return 0;
-    case tvx::app::Parsed::ExitUsage: return 2;
-    case tvx::app::Parsed::Run: break;
+    case tvx::app::Parsed::ExitOk:
+      return 0;
+    case tvx::app::Parsed::ExitUsage:
+      return 2;
+    case tvx::app::Parsed::Run:
+      break;
   }
   tvx::app::start_display(options);
 

@@ -16,14 +16,14 @@
 #define IDM_HIDECELL 398
 
 // Commands of the bar window besides the menu items.
-#define CMD_SAVE 304            // the properties notebook closed
-#define CMD_ORIENTATION 311     // + 0 left, + 1 right
-#define CMD_SIZE 321            // + size mode 0..3
-#define CMD_TOPMOST 360         // + mode 0..3
-#define CMD_CORNERBIND 365      // + corner 0..4
-#define CMD_EXPIRE 390          // a pipe cell's expiry (update thread)
-#define CMD_LOCKPOSITION 393    // toggle
-#define CMD_SETTEXT 399         // a cell text record (worker threads)
+#define CMD_SAVE 304          // the properties notebook closed
+#define CMD_ORIENTATION 311   // + 0 left, + 1 right
+#define CMD_SIZE 321          // + size mode 0..3
+#define CMD_TOPMOST 360       // + mode 0..3
+#define CMD_CORNERBIND 365    // + corner 0..4
+#define CMD_EXPIRE 390        // a pipe cell's expiry (update thread)
+#define CMD_LOCKPOSITION 393  // toggle
+#define CMD_SETTEXT 399       // a cell text record (worker threads)
 
 // Window id of the start-up error message box.
 #define ID_STARTUP_ERROR 8999

@@ -62,7 +62,8 @@ void layout(Monitor& m, LONG d) {
   m.bar.heights[3] = clamp_height(m.settings.customsize);
   LONG x = swp.x;
   if (d != 0 && m.settings.orientation == 0) x = saturate(int64_t{x} - d);
-  WinSetWindowPos(m.frame, HWND_TOP, x, swp.y, bar_width(m), bar_height(m), SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
+  WinSetWindowPos(m.frame, HWND_TOP, x, swp.y, bar_width(m), bar_height(m),
+                  SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
   WinInvalidateRect(m.frame, nullptr, TRUE);
 }
 

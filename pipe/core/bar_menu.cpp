@@ -14,36 +14,18 @@ namespace {
 using win::MenuEntry;
 
 constexpr MenuEntry kPopupEntries[] = {
-    {0, IDM_PROPERTIES, "Propertie~s"},
-    {0, 0, nullptr, MIS_SEPARATOR},
-    {0, IDM_SETUPCELL, "Set~up cell"},
-    {0, IDM_EMPTYCELL, "~Empty cell"},
-    {1, IDM_HIDECELL, "~Hide cell"},
-    {1, IDM_REMOVECELL, "~Remove cell"},
-    {0, IDM_COPYCELL, "C~opy cell"},
-    {0, 0, nullptr, MIS_SEPARATOR},
-    {0, IDM_CLOSE, "~Close monitor"},
+    {0, IDM_PROPERTIES, "Propertie~s"}, {0, 0, nullptr, MIS_SEPARATOR},  {0, IDM_SETUPCELL, "Set~up cell"},
+    {0, IDM_EMPTYCELL, "~Empty cell"},  {1, IDM_HIDECELL, "~Hide cell"}, {1, IDM_REMOVECELL, "~Remove cell"},
+    {0, IDM_COPYCELL, "C~opy cell"},    {0, 0, nullptr, MIS_SEPARATOR},  {0, IDM_CLOSE, "~Close monitor"},
 };
 constexpr win::MenuTemplate kPopup{IDM_POPUP, kPopupEntries};
 
 // The icon: a small bar of three cells, the middle one lit.
 constexpr const char* kIconRows[] = {
-    "................",
-    "................",
-    "................",
-    "................",
-    "KKKKKKKKKKKKKKKK",
-    "KwwwwwwwwwwwwwwK",
-    "Kw..w.GGGGw..wgK",
-    "Kw..w.GgGGw..wgK",
-    "Kw..w.GGgGw..wgK",
-    "Kw..w.GGGGw..wgK",
-    "KwgggggggggggggK",
-    "KKKKKKKKKKKKKKKK",
-    "................",
-    "................",
-    "................",
-    "................",
+    "................", "................", "................", "................",
+    "KKKKKKKKKKKKKKKK", "KwwwwwwwwwwwwwwK", "Kw..w.GGGGw..wgK", "Kw..w.GgGGw..wgK",
+    "Kw..w.GGgGw..wgK", "Kw..w.GGGGw..wgK", "KwgggggggggggggK", "KKKKKKKKKKKKKKKK",
+    "................", "................", "................", "................",
 };
 const gpi::BitmapResource kIcon{win::kIconBase + ID_PIPE_ICON, "K=#000000 w=#C0C0C0 g=#808080 .=#000080 G=#00C000",
                                 kIconRows, 16};

@@ -58,7 +58,8 @@ void update_display_page(Monitor& m) {
 }
 
 void reapply_corner(Monitor& m) {
-  if (m.settings.cornerbind != 0) WinPostMsg(m.client, WM_COMMAND, MPFROMSHORT(CMD_CORNERBIND + m.settings.cornerbind), nullptr);
+  if (m.settings.cornerbind != 0)
+    WinPostMsg(m.client, WM_COMMAND, MPFROMSHORT(CMD_CORNERBIND + m.settings.cornerbind), nullptr);
 }
 
 void bind_to_corner(Monitor& m) {
@@ -66,7 +67,8 @@ void bind_to_corner(Monitor& m) {
                                    WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), bar_width(m), bar_height(m));
   WinSetWindowPos(m.frame, HWND_TOP, p.x, p.y, 0, 0, SWP_MOVE | SWP_ZORDER);
   const LONG direction = (m.settings.cornerbind == 1 || m.settings.cornerbind == 3) ? 1 : 0;
-  if (direction != m.settings.orientation) WinPostMsg(m.client, WM_COMMAND, MPFROMSHORT(CMD_ORIENTATION + direction), nullptr);
+  if (direction != m.settings.orientation)
+    WinPostMsg(m.client, WM_COMMAND, MPFROMSHORT(CMD_ORIENTATION + direction), nullptr);
 }
 
 void cmd_close(Monitor& m, USHORT, MPARAM) { WinPostMsg(m.frame, WM_CLOSE, nullptr, nullptr); }
@@ -246,10 +248,18 @@ struct Handler {
   MRESULT (*run)(Monitor& m, HWND hwnd, MPARAM mp1, MPARAM mp2);
 };
 constexpr Handler kHandlers[] = {
-    {WM_CREATE, on_create},         {WM_DESTROY, on_destroy},           {WM_CLOSE, on_close},
-    {WM_PAINT, on_paint},           {WM_ERASEBACKGROUND, on_erase},     {WM_TIMER, on_timer},
-    {WM_COMMAND, on_command},       {WM_MOUSEMOVE, on_mouse_move},      {WM_BUTTON1DOWN, on_button1_down},
-    {WM_BUTTON1DBLCLK, on_button1_dblclk}, {WM_CONTEXTMENU, on_context_menu}, {WM_MENUEND, on_menu_end},
+    {WM_CREATE, on_create},
+    {WM_DESTROY, on_destroy},
+    {WM_CLOSE, on_close},
+    {WM_PAINT, on_paint},
+    {WM_ERASEBACKGROUND, on_erase},
+    {WM_TIMER, on_timer},
+    {WM_COMMAND, on_command},
+    {WM_MOUSEMOVE, on_mouse_move},
+    {WM_BUTTON1DOWN, on_button1_down},
+    {WM_BUTTON1DBLCLK, on_button1_dblclk},
+    {WM_CONTEXTMENU, on_context_menu},
+    {WM_MENUEND, on_menu_end},
 };
 
 }  // namespace

@@ -5,8 +5,8 @@ namespace tvx::pipe {
 
 namespace {
 
-constexpr const char* kSocketNames[SOCKET_ENTRY_COUNT] = {"INET_ADDR", "GETHOSTBYNAME", "BSWAP",   "SOCKET", "SOCLOSE",
-                                                          "IOCTL",     "CONNECT",       "RECV", "SEND"};
+constexpr const char* kSocketNames[SOCKET_ENTRY_COUNT] = {"INET_ADDR", "GETHOSTBYNAME", "BSWAP", "SOCKET", "SOCLOSE",
+                                                          "IOCTL",     "CONNECT",       "RECV",  "SEND"};
 
 HMODULE load(const char* name) {
   char failed[64] = {};
@@ -21,9 +21,7 @@ void unload(HMODULE& module) {
 
 }  // namespace
 
-const char* socket_entry_name(int entry) {
-  return entry >= 0 && entry < SOCKET_ENTRY_COUNT ? kSocketNames[entry] : "";
-}
+const char* socket_entry_name(int entry) { return entry >= 0 && entry < SOCKET_ENTRY_COUNT ? kSocketNames[entry] : ""; }
 
 void bind_entry_points(Bindings& b) {
   b.doscall1 = load("DOSCALL1.DLL");

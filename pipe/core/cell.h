@@ -14,9 +14,9 @@
 namespace tvx::pipe {
 
 // ---- Text field widths (bytes, terminator included) -----------------------------------------
-constexpr size_t kNameSize = 64;     // name, prefix, empty
-constexpr size_t kCommandSize = 256; // clickapp, changeapp, logfile, data
-constexpr size_t kTextSize = 128;    // a displayed text: at most 127 characters
+constexpr size_t kNameSize = 64;      // name, prefix, empty
+constexpr size_t kCommandSize = 256;  // clickapp, changeapp, logfile, data
+constexpr size_t kTextSize = 128;     // a displayed text: at most 127 characters
 constexpr size_t kRuleValueSize = 32;
 constexpr size_t kUnitSize = 8;
 
@@ -131,13 +131,13 @@ struct CellLog {
 // touches freed memory. Countdowns and requests are atomic; everything else is owned by the
 // one thread its comment names.
 struct CellWork {
-  std::atomic<LONG> refreshcount{0};   // passes left until the next refresh (update thread counts)
-  std::atomic<LONG> shrinkcount{0};    // lazy-shrink countdown (bar sets, update thread counts)
-  std::atomic<ULONG> check_request{0}; // set by the update pass, cleared by the mail thread
-  std::atomic<ULONG> start_serial{0};  // raised by start cell (main thread)
-  std::atomic<ULONG> text_serial{0};   // raised when an expiring cell's text changes (main thread)
-  SourceState update_state;            // update thread only
-  SourceState mail_state;              // mail thread only
+  std::atomic<LONG> refreshcount{0};    // passes left until the next refresh (update thread counts)
+  std::atomic<LONG> shrinkcount{0};     // lazy-shrink countdown (bar sets, update thread counts)
+  std::atomic<ULONG> check_request{0};  // set by the update pass, cleared by the mail thread
+  std::atomic<ULONG> start_serial{0};   // raised by start cell (main thread)
+  std::atomic<ULONG> text_serial{0};    // raised when an expiring cell's text changes (main thread)
+  SourceState update_state;             // update thread only
+  SourceState mail_state;               // mail thread only
   CellLog log;
 };
 
@@ -151,9 +151,9 @@ struct CELL : CELLCONFIG {
   CELL(CELL&&) = default;
   CELL& operator=(CELL&&) = default;
 
-  LONG width = 0;           // pixels taken on the bar; 0: not shown
+  LONG width = 0;             // pixels taken on the bar; 0: not shown
   CHAR text[kTextSize] = {};  // prefix and value as displayed
-  ULONG id = 0;             // unique for the program's life; survives reordering
+  ULONG id = 0;               // unique for the program's life; survives reordering
   std::shared_ptr<CellWork> work = std::make_shared<CellWork>();
 };
 

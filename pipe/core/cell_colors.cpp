@@ -18,10 +18,14 @@ bool rule_matches(const COLORRULE& rule, const char* value) {
   std::memcpy(bound, rule.value, want);
   const int order = have != want ? (have < want ? -1 : 1) : strcasecmp(value, bound);
   switch (rule.op) {
-    case RULE_LESS: return order < 0;
-    case RULE_EQUAL: return order == 0;
-    case RULE_GREATER: return order > 0;
-    default: return false;
+    case RULE_LESS:
+      return order < 0;
+    case RULE_EQUAL:
+      return order == 0;
+    case RULE_GREATER:
+      return order > 0;
+    default:
+      return false;
   }
 }
 

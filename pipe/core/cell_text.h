@@ -10,9 +10,9 @@
 namespace tvx::pipe {
 
 struct CELLTEXT {
-  LONG index;             // the cell's index in the table the sender walked
-  CHAR text[kTextSize];   // empty: the source has no value
-  ULONG cell_id;          // the cell the index meant: finds it after a reorder, drops it once removed
+  LONG index;            // the cell's index in the table the sender walked
+  CHAR text[kTextSize];  // empty: the source has no value
+  ULONG cell_id;         // the cell the index meant: finds it after a reorder, drops it once removed
 };
 
 // A cleared record for the cell, or null when there is no memory.

@@ -34,7 +34,8 @@ bool wanted_key(const char* key) {
     const char* digits = key + n;
     const size_t count = std::strlen(digits);
     if (count < 3 || count > 4) continue;
-    if (!std::all_of(digits, digits + count, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) continue;
+    if (!std::all_of(digits, digits + count, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      continue;
     const int index = std::atoi(digits);
     char formatted[8];
     std::snprintf(formatted, sizeof formatted, "%03i", index);

@@ -8,8 +8,8 @@ namespace tvx::pipe {
 
 struct ComposedText {
   CHAR text[kTextSize] = {};  // at most 127 characters
-  bool value = false;  // the source delivered a value (it is logged)
-  bool real = false;   // the text shows that value, not the cell's empty text
+  bool value = false;         // the source delivered a value (it is logged)
+  bool real = false;          // the text shows that value, not the cell's empty text
 };
 
 ComposedText compose_cell_text(const char* prefix, const char* empty, const char* value);

@@ -33,13 +33,13 @@ struct Extensions {
 // The bar window's own state.
 struct BarState {
   LONG heights[4] = {20, 27, 20, 20};  // cell height per size mode; auto and custom set at layout
-  int hovered = -1;           // cell whose description is shown
-  int target = -1;            // cell that menu commands and the double-click act on
-  bool popped = false;        // raised by the pop-up logic and not lowered since
-  HWND in_front = NULLHANDLE; // the window in front of the bar when it was last raised
+  int hovered = -1;                    // cell whose description is shown
+  int target = -1;                     // cell that menu commands and the double-click act on
+  bool popped = false;                 // raised by the pop-up logic and not lowered since
+  HWND in_front = NULLHANDLE;          // the window in front of the bar when it was last raised
   bool menu_open = false;
-  bool frame_due = false;     // the next paint draws the bar's outer frame too
-  HWND menu = NULLHANDLE;     // pop-up menu 300
+  bool frame_due = false;          // the next paint draws the bar's outer frame too
+  HWND menu = NULLHANDLE;          // pop-up menu 300
   HWND display_page = NULLHANDLE;  // the properties notebook's Display page while it is open
 };
 
@@ -62,7 +62,7 @@ class Monitor {
   HMQ hmq = NULLHANDLE;
   HWND frame = NULLHANDLE;
   HWND client = NULLHANDLE;
-  ULONG library_module = 0;    // TVX_INIT's result: where dialog 2100 comes from
+  ULONG library_module = 0;  // TVX_INIT's result: where dialog 2100 comes from
   bool library_started = false;
   std::string config_file;
   EXCEPTIONREGISTRATIONRECORD exception_record{};

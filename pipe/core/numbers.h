@@ -30,7 +30,7 @@ void format_count_and_size(char* buf, size_t capacity, LONG count, double size, 
 
 // Cell colour values: colour index + 1, or 0 for the bar-wide colour (bar_index).
 LONG cell_color_value(LONG value, int bar_index);
-const char* cell_color_name(LONG value);  // "-default-" for 0
+const char* cell_color_name(LONG value);    // "-default-" for 0
 LONG cell_color_of_name(const char* name);  // 0 for exactly "-default-", unknown names 1 (white)
 
 }  // namespace tvx::pipe

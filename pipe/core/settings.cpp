@@ -35,7 +35,8 @@ constexpr ErrorEntry kErrors[ERROR_TEXT_COUNT] = {
 };
 
 constexpr const char* kWeek[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* kMonth[12] = {"Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonth[12] = {"Jan",  "Feb", "Mar", "Apr", "May", "June",
+                                    "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 template <size_t N>
 void copy_text(char (&to)[N], const char* from) {
@@ -76,9 +77,7 @@ void write_name_list(FILE* out, const char (&names)[Count][kNameTextSize]) {
 }  // namespace
 
 const char* error_key(int which) { return which >= 0 && which < ERROR_TEXT_COUNT ? kErrors[which].key : ""; }
-const char* builtin_error_text(int which) {
-  return which >= 0 && which < ERROR_TEXT_COUNT ? kErrors[which].text : "";
-}
+const char* builtin_error_text(int which) { return which >= 0 && which < ERROR_TEXT_COUNT ? kErrors[which].text : ""; }
 
 Settings builtin_settings() {
   Settings s;

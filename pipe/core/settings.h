@@ -36,21 +36,21 @@ constexpr size_t kErrorTextSize = 256;  // a configuration line holds no longer 
 // What the data sources read besides their cell; worker threads get their own copy with
 // every published cell table (cell_table.h), so the main thread may change these freely.
 struct SourceTexts {
-  NUMBERFORMAT numbers;  // the default number format
+  NUMBERFORMAT numbers;           // the default number format
   CHAR week[7][kNameTextSize];    // Sunday first
   CHAR month[12][kNameTextSize];  // January first
   CHAR errors[ERROR_TEXT_COUNT][kErrorTextSize];
 };
 
 struct Settings {
-  LONG x = 0, y = 0;       // lower-left corner of the bar (see saved_x())
-  LONG orientation = 1;    // grow direction: 0 left (right edge stays), 1 right
-  LONG size = 0;           // cell size mode: 0 small, 1 large, 2 auto, 3 custom
-  LONG customsize = 20;    // cell height of mode custom, pixels
-  LONG cornerbind = 0;     // 0 off, 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right
-  LONG topmost = 1;        // 0 no, 1 always, 2 pop-up, 3 pop/hide
+  LONG x = 0, y = 0;     // lower-left corner of the bar (see saved_x())
+  LONG orientation = 1;  // grow direction: 0 left (right edge stays), 1 right
+  LONG size = 0;         // cell size mode: 0 small, 1 large, 2 auto, 3 custom
+  LONG customsize = 20;  // cell height of mode custom, pixels
+  LONG cornerbind = 0;   // 0 off, 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right
+  LONG topmost = 1;      // 0 no, 1 always, 2 pop-up, 3 pop/hide
   bool lockposition = false;
-  int cellcolor = 15;      // colour indexes of the library's table
+  int cellcolor = 15;  // colour indexes of the library's table
   int textcolor = 0;
   SourceTexts texts;
   FATTRS desc_font;

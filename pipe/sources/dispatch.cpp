@@ -23,8 +23,28 @@ constexpr SourceRow kRows[TYPE_COUNT] = {
     kText,                                             // 10 trafin
     kText,                                             // 11 trafout
     {Refresh::Expire, nullptr, nullptr, nullptr},      // 12 pipe
-    kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset,
-    kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset, kPreset,
+    kPreset,                                           // 13 to 34: the pipe presets
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
+    kPreset,
 };
 
 }  // namespace

@@ -17,7 +17,7 @@ class WorkerContext {
   void new_pass();
   // The country settings, read at their first use in a pass.
   const Country& country();
-  int check_requests = 0;  // mail checks raised in this pass
+  int check_requests = 0;              // mail checks raised in this pass
   const Bindings* bindings = nullptr;  // the optional entry points (fixed while workers run)
 
  private:
@@ -43,9 +43,9 @@ enum class Refresh {
 
 struct SourceRow {
   Refresh refresh;
-  MakeText make;               // null: the source is not built in; the cell gets the empty text
-  void (*start)(CELL& cell);   // what start cell does besides restarting the source, or null
-  void (*stop)(CELL& cell);    // what stop cell does, or null
+  MakeText make;              // null: the source is not built in; the cell gets the empty text
+  void (*start)(CELL& cell);  // what start cell does besides restarting the source, or null
+  void (*stop)(CELL& cell);   // what stop cell does, or null
 };
 
 // The row of a cell type (types outside the table read as cpuload).

@@ -251,7 +251,8 @@ TEST_F(BarTest, PopHideRaisesOnEnteringAndGoesBackBehindOnLeaving) {
   start(piper("topmost=3\n") + cells({"pipe,white,P,,,1,8"}));
   set_cell_text(m_, 0, "covered");
   ULONG flags = FCF_NOBYTEALIGN | FCF_TASKLIST;
-  const HWND editor = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, nullptr, "editor", 0, NULLHANDLE, 0, nullptr);
+  const HWND editor =
+      WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, nullptr, "editor", 0, NULLHANDLE, 0, nullptr);
   WinSetWindowPos(editor, HWND_TOP, 50, 150, 300, 200, SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
   tvx::testing::settle();
   ASSERT_EQ(WinQueryWindow(m_.frame, QW_PREV), editor);
@@ -268,7 +269,8 @@ TEST_F(BarTest, PopHideRaisesOnEnteringAndGoesBackBehindOnLeaving) {
 TEST_F(BarTest, AlwaysOnTopComesBackWithinASecond) {
   start(piper("topmost=1\n") + cells({"pipe,white,P,,,1,8"}));
   ULONG flags = FCF_NOBYTEALIGN | FCF_TASKLIST;
-  const HWND editor = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, nullptr, "editor", 0, NULLHANDLE, 0, nullptr);
+  const HWND editor =
+      WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, nullptr, "editor", 0, NULLHANDLE, 0, nullptr);
   WinSetWindowPos(editor, HWND_TOP, 50, 150, 300, 200, SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
   tvx::testing::settle();
   EXPECT_EQ(WinQueryWindow(m_.frame, QW_PREV), editor);

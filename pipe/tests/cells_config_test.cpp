@@ -1,5 +1,7 @@
 // The cells section: items in order, what missing or odd items give, hostile counts and
 // files, the exact text written, and that what is written loads back the same.
+#include "pipe/core/cells_config.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "pipe/core/cells_config.h"
 #include "pipe/core/config_io.h"
 #include "pipe/core/numbers.h"
 #include "pipe/tests/support.h"
@@ -69,10 +70,10 @@ TEST(LoadCells, MissingAndOddItems) {
   const auto cells = load(
       "[cells]\ncount=8\n"
       "cell000=uptime,white,a,b,c,1\n"                        // six items: enabled
-      "cell002=calendar,white,Name, with comma,p,e,3,8\n"    // the comma shifts the items
+      "cell002=calendar,white,Name, with comma,p,e,3,8\n"     // the comma shifts the items
       "cell003=weird,Purple,n,p,e,1,8\ncolors003=green\n"     // unknown keyword and colour
       "cell004=clock\ncolors004=\n"                           // missing colour items: default
-      "cell005=clock,white,n,p,e,1,9\nlog005=0,\n"             // log size 0 becomes 2
+      "cell005=clock,white,n,p,e,1,9\nlog005=0,\n"            // log size 0 becomes 2
       "cell006=clock,white,n,p,e,1,9\nlog006=2000000000,x\n"  // a log no one can have: logging off
       "cell007=clock,white,n,p,e,1,8\ncolors007=red,<,5\n");  // rule without colours
   ASSERT_EQ(cells.size(), 8u);
@@ -115,7 +116,8 @@ TEST(LoadCells, DataAndNumbersOnlyForTheTypesThatStoreThem) {
   EXPECT_STREQ(cells[2].data, "u:pw@host:110");
   EXPECT_TRUE(cells[2].flags & CELL_ENABLED);
 
-  const auto offline = load("[cells]\ncount=3\ncell000=pop3peek,white,n,p,e,1,8\ncell001=trafin\ncell002=clock\n", false);
+  const auto offline =
+      load("[cells]\ncount=3\ncell000=pop3peek,white,n,p,e,1,8\ncell001=trafin\ncell002=clock\n", false);
   EXPECT_FALSE(offline[0].flags & CELL_ENABLED);
   EXPECT_FALSE(offline[1].flags & CELL_ENABLED);
   EXPECT_TRUE(offline[2].flags & CELL_ENABLED);
@@ -126,7 +128,7 @@ TEST(LoadCells, KeysAreFoundAsTheReaderFindsThem) {
       "junk line\n[cells] ; comment\n"
       "cell001=uptime,white,second,,,1,8\n"  // keys in any order
       "count = 2\n"
-      "cell000\n"                            // a line with just the key: no value
+      "cell000\n"  // a line with just the key: no value
       "cell000=clock,white,late,,,1,8\n"
       "cell001=clock,white,duplicate,,,1,8\n"
       "[other]\ncell000=clock\n[cells]\ncount=5\n");

@@ -68,10 +68,8 @@ TEST(ColorRules, FirstMatchWinsAndZeroMeansTheBarDefault) {
     const char* text;
     LONG fore, back;
   } cases[] = {
-      {"CPU: 90", CLR_RED, CLR_BLUE},
-      {"CPU: 60", CLR_WHITE, CLR_BLACK},  // bar-wide white on black
-      {"CPU: 05", CLR_YELLOW, CLR_DARKBLUE},
-      {"", CLR_YELLOW, CLR_DARKBLUE},
+      {"CPU: 90", CLR_RED, CLR_BLUE},        {"CPU: 60", CLR_WHITE, CLR_BLACK},  // bar-wide white on black
+      {"CPU: 05", CLR_YELLOW, CLR_DARKBLUE}, {"", CLR_YELLOW, CLR_DARKBLUE},
       {"CPU", CLR_YELLOW, CLR_DARKBLUE},  // shorter than its prefix: the value is empty
   };
   for (const Case& c : cases) {

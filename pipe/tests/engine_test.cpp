@@ -1,6 +1,8 @@
 // The update and mail passes over a published table, with a sink that records what the
 // workers would post: countdowns, disabled cells, check requests, expiry, and the main
 // thread restarting a countdown during a refresh.
+#include "pipe/core/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "pipe/core/engine.h"
 #include "pipe/tests/support.h"
 #include "platform/time/clock.h"
 

@@ -70,7 +70,8 @@ MRESULT read_box(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 TEST_F(BarTest, AFailedStepShowsTheWindowErrorAndAsksToQuit) {
   start(piper() + cells({"pipe,white,P,,,1,8"}));
   WinRegisterClass(m_.hab, "BoxReader", read_box, 0, 0);
-  const HWND reader = WinCreateWindow(HWND_OBJECT, "BoxReader", nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
+  const HWND reader =
+      WinCreateWindow(HWND_OBJECT, "BoxReader", nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
   WinPostMsg(reader, WM_USER, nullptr, nullptr);
   WinSetWindowPos(0xDEAD, HWND_TOP, 0, 0, 0, 0, SWP_MOVE);  // leaves a window error behind
   startup_error(m_);

@@ -1,10 +1,11 @@
 // Byte amounts by format, the format's text form, count and size, and cell colour names.
+#include "pipe/core/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "pipe/core/numbers.h"
 #include "platform/gpi/gpi.h"
 
 namespace tvx::pipe {
@@ -33,14 +34,14 @@ TEST(ByteAmount, PicksTheUnitByThresholdsAndAllowedUnits) {
     const char* shown;
   } cases[] = {
       {builtin, 5000, "5000b"},
-      {builtin, 10 * 1024.0, "10Kb"},         // thresholds are inclusive
+      {builtin, 10 * 1024.0, "10Kb"},  // thresholds are inclusive
       {builtin, 5e6, "4883Kb"},
       {builtin, 20e6, "19Mb"},
       {builtin, 10 * 1048576.0, "10Mb"},
       {format(UNITS_OWN | UNITS_BYTES), 20e6, "20000000b"},
-      {format(UNITS_OWN), 5000, "0Mb"},       // no unit allowed: megabytes
+      {format(UNITS_OWN), 5000, "0Mb"},                                      // no unit allowed: megabytes
       {format(UNITS_OWN | UNITS_KILO | UNITS_MEGA, 10, 1000), 5000, "5Kb"},  // no bytes: kilobytes
-      {format(UNITS_BYTES), 20e6, "19Mb"},    // without its own flag the cell prints by default
+      {format(UNITS_BYTES), 20e6, "19Mb"},  // without its own flag the cell prints by default
       {format(UNITS_OWN | 7, 1, 1), 1048576.0, "1Mb"},
   };
   for (const Case& c : cases) EXPECT_EQ(amount(c.cell, c.bytes), c.shown) << c.bytes;
@@ -95,7 +96,7 @@ TEST(CountAndSize, ShowsCountSizeOrBoth) {
       {3, CELL_OPTION1 | CELL_OPTION2, "old", "3 (12Kb)"},  // the count replaces the text
       {3, CELL_OPTION1, "old", "3"},
       {3, CELL_OPTION2, "", "12Kb"},
-      {3, CELL_OPTION2, "old", "old12Kb"},                   // the size alone is appended
+      {3, CELL_OPTION2, "old", "old12Kb"},  // the size alone is appended
       {3, 0, "old", "old"},
       {0, CELL_OPTION1 | CELL_OPTION2, "old", "old"},
   };

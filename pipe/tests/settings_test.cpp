@@ -1,12 +1,13 @@
 // Bar-wide settings, names and error texts: how values in the file map to settings, what a
 // missing file or key gives, the exact text written back, and error texts that never act
 // as formats.
+#include "pipe/core/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "pipe/core/config_io.h"
-#include "pipe/core/settings.h"
 #include "pipe/tests/support.h"
 
 namespace tvx::pipe {
@@ -62,8 +63,8 @@ TEST(BarSettings, ValuesAreMaskedAndRangeChecked) {
 
 TEST(BarSettings, AReadableFileWithoutNumbersGivesZeroes) {
   const Settings s = read_settings("[Tavix_Piper]\nlockposition=YES\ncellcolor=Red\n");
-  EXPECT_EQ(s.topmost, 0);      // No
-  EXPECT_EQ(s.orientation, 0);  // Left
+  EXPECT_EQ(s.topmost, 0);       // No
+  EXPECT_EQ(s.orientation, 0);   // Left
   EXPECT_FALSE(s.lockposition);  // only "yes" locks
   EXPECT_EQ(s.cellcolor, 0);     // an unknown name is white
   EXPECT_EQ(s.textcolor, 0);

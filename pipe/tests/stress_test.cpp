@@ -54,9 +54,15 @@ TEST(TableStress, PassesOnSnapshotsWhileTheMainThreadReshapesTheTable) {
   for (int round = 0; round < 3000; ++round) {
     const size_t n = table.size();
     switch (rng() % 5) {
-      case 0: table.append(make_cell(static_cast<LONG>(rng() % TYPE_COUNT), CELL_ENABLED | CELL_EXPIRE)); break;
-      case 1: if (n > 1) table.remove(rng() % n); break;
-      case 2: if (n > 1) table.swap(rng() % n, rng() % n); break;
+      case 0:
+        table.append(make_cell(static_cast<LONG>(rng() % TYPE_COUNT), CELL_ENABLED | CELL_EXPIRE));
+        break;
+      case 1:
+        if (n > 1) table.remove(rng() % n);
+        break;
+      case 2:
+        if (n > 1) table.swap(rng() % n, rng() % n);
+        break;
       case 3:
         if (n > 0) {
           CELL& c = table[rng() % n];
@@ -66,7 +72,9 @@ TEST(TableStress, PassesOnSnapshotsWhileTheMainThreadReshapesTheTable) {
           table.publish();
         }
         break;
-      default: table.replace({}); break;
+      default:
+        table.replace({});
+        break;
     }
   }
   done = true;
@@ -88,7 +96,9 @@ TEST_F(BarTest, TheRunningBarKeepsGoingWhileCellsComeGoAndMove) {
         start_cell(m_, m_.cells.append(std::move(c)));
         break;
       }
-      case 1: if (n > 1) remove_cell(m_, rng() % n); break;
+      case 1:
+        if (n > 1) remove_cell(m_, rng() % n);
+        break;
       case 2:
         if (n > 1) {
           const size_t i = rng() % (n - 1);
@@ -103,8 +113,11 @@ TEST_F(BarTest, TheRunningBarKeepsGoingWhileCellsComeGoAndMove) {
           m_.cells.publish();
         }
         break;
-      case 4: if (n > 0) set_cell_text(m_, rng() % n, "from the main thread"); break;
-      default: break;
+      case 4:
+        if (n > 0) set_cell_text(m_, rng() % n, "from the main thread");
+        break;
+      default:
+        break;
     }
     while (WinPeekMsg(m_.hab, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(m_.hab, &msg);
   }

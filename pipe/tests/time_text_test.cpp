@@ -1,10 +1,10 @@
 // Time texts: the clock, calendar and uptime examples (day.month.year with "." and ":"),
 // the other date orders, a country without settings, and an uptime past 49.7 days.
+#include "pipe/sources/time_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "pipe/sources/time_text.h"
 
 namespace tvx::pipe {
 namespace {
@@ -40,8 +40,11 @@ TEST(TimeText, ClockInTwentyFourHourAndAmPm) {
     ULONG options;
     const char* shown;
   } cases[] = {
-      {0, 30, 5, AMPM | SECONDS, "12:30:05 am"}, {12, 15, 0, AMPM, "12:15 pm"}, {13, 5, 0, AMPM, "1:05 pm"},
-      {9, 7, 0, 0, "9:07"},                      {23, 59, 59, SECONDS, "23:59:59"},
+      {0, 30, 5, AMPM | SECONDS, "12:30:05 am"},
+      {12, 15, 0, AMPM, "12:15 pm"},
+      {13, 5, 0, AMPM, "1:05 pm"},
+      {9, 7, 0, 0, "9:07"},
+      {23, 59, 59, SECONDS, "23:59:59"},
   };
   for (const Case& c : cases) EXPECT_EQ(text(at(c.h, c.m, c.s), c.options, 0, TIME_PART_TIME), c.shown);
 }
@@ -89,7 +92,8 @@ TEST(TimeText, CalendarByOptionsAndCountryOrder) {
       {7, WEEKDAY | MONTH | YEAR, "Tue, "},  // an unknown order shows no date digits
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(text(at(0, 0, 0, c.date_format), 0, c.options, TIME_PART_DATE), c.shown) << c.date_format << " " << c.options;
+    EXPECT_EQ(text(at(0, 0, 0, c.date_format), 0, c.options, TIME_PART_DATE), c.shown)
+        << c.date_format << " " << c.options;
   }
 }
 

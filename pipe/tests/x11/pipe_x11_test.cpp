@@ -117,17 +117,24 @@ TEST(PipeOnX11, ShowsAtItsPlaceTicksDragsCopiesAndSavesWhereItWasLeft) {
   // Drag with button 1 by (+200, -300).
   const int px = g.x + 10, py = g.y + g.height / 2;
   run("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py) + " mousedown 1");
-  EXPECT_TRUE(wait_for([&] { return !run("xdotool mousemove " + std::to_string(px + 200) + " " +
-                                         std::to_string(py - 300) + " getmouselocation").empty() &&
-                                    geometry(window).x == g.x + 200; }, 3));
+  EXPECT_TRUE(wait_for(
+      [&] {
+        return !run("xdotool mousemove " + std::to_string(px + 200) + " " + std::to_string(py - 300) +
+                    " getmouselocation")
+                    .empty() &&
+               geometry(window).x == g.x + 200;
+      },
+      3));
   run("xdotool mouseup 1");
 
   // The menu's "C~opy cell" on the clock cell puts its time on the clipboard.
   run("xdotool mousemove " + std::to_string(px + 200) + " " + std::to_string(py - 300) + " click 3");
-  EXPECT_TRUE(wait_for([&] {
-    run("xdotool type o");
-    return std::regex_match(run("xclip -o -selection clipboard"), std::regex("\\d\\d?:\\d\\d:\\d\\d\\n?"));
-  }, 3));
+  EXPECT_TRUE(wait_for(
+      [&] {
+        run("xdotool type o");
+        return std::regex_match(run("xclip -o -selection clipboard"), std::regex("\\d\\d?:\\d\\d:\\d\\d\\n?"));
+      },
+      3));
 
   ASSERT_TRUE(wait_for([&] { return program.ended(); }, 10)) << "--exit-after did not close it";
   const std::string saved = test::read_file(file);
