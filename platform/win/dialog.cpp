@@ -320,10 +320,11 @@ ULONG WinProcessDlg(HWND hwnd) {
     if (WinIsWindow(0, hwnd)) WinShowWindow(hwnd, FALSE);
   }
   if (disable_owner && WinIsWindow(0, owner_frame)) WinEnableWindow(owner_frame, TRUE);
+  // The focus goes back where it was; a dialog that took it from nowhere leaves none.
   if (focus_before && WinIsWindow(0, focus_before) && WinIsWindowVisible(focus_before)) {
     WinSetFocus(HWND_DESKTOP, focus_before);
-  } else if (ctl::focus_within(hwnd) && owner_frame) {
-    WinSetFocus(HWND_DESKTOP, owner_frame);
+  } else if (ctl::focus_within(hwnd)) {
+    WinSetFocus(HWND_DESKTOP, NULLHANDLE);
   }
   if (quit) {
     // The program's own loop has to see the quit too.
