@@ -29,8 +29,10 @@ void X11Backend::pump() {
     Locked lock(*this);
     drain(pending_fd_);
     if (!dead()) c_->check_hangup();
+    // What has arrived so far, and no more: a flood of events must not keep the loop from
+    // its messages. Anything left wakes the loop again at once (see Locked).
     XEvent e;
-    while (!dead() && XPending(dpy()) > 0) {
+    for (int n = dead() ? 0 : XPending(dpy()); n > 0 && !dead(); --n) {
       XNextEvent(dpy(), &e);
       handle(e, work);
     }

@@ -70,7 +70,12 @@ std::optional<std::string> read_bytes(Connection& c, ::Window w, Atom property, 
 std::string read_title(Connection& c, ::Window w) {
   constexpr size_t kMaxTitle = 4096;
   if (auto name = read_bytes(c, w, c.atoms().NET_WM_NAME, c.atoms().UTF8_STRING, kMaxTitle)) return to_utf8(*name);
-  if (auto name = read_bytes(c, w, XA_WM_NAME, XA_STRING, kMaxTitle)) return latin1_to_utf8(*name);
+  // WM_NAME is STRING (Latin-1) by the book; some programs store UTF-8 or compound text,
+  // whose plain characters read as Latin-1 too.
+  Atom type = None;
+  if (auto name = read_bytes(c, w, XA_WM_NAME, AnyPropertyType, kMaxTitle, &type)) {
+    return type == c.atoms().UTF8_STRING ? to_utf8(*name) : latin1_to_utf8(*name);
+  }
   return std::string();
 }
 
