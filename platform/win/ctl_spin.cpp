@@ -79,7 +79,7 @@ bool parse_typed(const Spin* s, LONG* out) {
 }
 
 void type(HWND hwnd, Spin* s, char ch) {
-  const bool numeric = (style_of(hwnd) & SPBS_NUMERICONLY) || !s->has_array;
+  const bool numeric = !s->has_array;  // over an array, letters pick an entry
   if (!s->typing) {
     s->typing = true;
     s->typed.clear();

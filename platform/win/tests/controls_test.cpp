@@ -8,7 +8,7 @@ namespace {
 
 constexpr ULONG kDialog = 9100;
 enum : ULONG {
-  kGroup = 10, kFirst, kSecond, kThird, kCheck, kLabel, kName, kSpin, kList, kCombo, kEdit, kMle,
+  kGroup = 10, kFirst, kSecond, kThird, kCheck, kLabel, kName, kSpin, kList, kCombo, kEdit, kMle, kUser,
 };
 
 const tvx::win::DlgItem kItems[] = {
@@ -26,9 +26,25 @@ const tvx::win::DlgItem kItems[] = {
     {WC_MLE, kMle, "", 196, 20, 70, 92, MLS_BORDER | MLS_VSCROLL | MLS_WORDWRAP | WS_VISIBLE | WS_TABSTOP | WS_GROUP},
     {WC_BUTTON, DID_OK, "~OK", 4, 2, 40, 14, BS_PUSHBUTTON | BS_DEFAULT | WS_VISIBLE | WS_TABSTOP | WS_GROUP},
     {WC_BUTTON, DID_CANCEL, "Cancel", 48, 2, 40, 14, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP},
+    {WC_BUTTON, kUser, "", 196, 2, 20, 10, BS_USERBUTTON | BS_NOPOINTERFOCUS | WS_VISIBLE},
 };
 const tvx::win::DlgTemplate kTemplate{kDialog, "Every control", 40, 40, 272, 118, WS_VISIBLE,
                                       FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER | FCF_CLOSEBUTTON, "8.Helv", kItems};
+
+// The states user buttons asked their owner to draw.
+std::vector<ULONG> painted_states;
+MRESULT painting_dialog(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == BN_PAINT) {
+    const auto* ub = static_cast<const USERBUTTON*>(mp2);
+    painted_states.push_back(ub->fsState);
+    if (!ub->hps) painted_states.push_back(0xDEAD);  // a paint request must come with a space
+  }
+  if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == kUser) {  // the player's buttons end nothing
+    reports().push_back(Report{msg, kUser, SHORT1FROMMP(mp2)});
+    return nullptr;
+  }
+  return recording_dialog(hwnd, msg, mp1, mp2);
+}
 
 class Controls : public WinTest {
  protected:
@@ -36,7 +52,8 @@ class Controls : public WinTest {
     WinTest::SetUp();
     tvx::win::register_dialogs(NULLHANDLE, {&kTemplate});
     reports().clear();
-    dlg_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, recording_dialog, NULLHANDLE, kDialog, nullptr);
+    painted_states.clear();
+    dlg_ = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, painting_dialog, NULLHANDLE, kDialog, nullptr);
     ASSERT_NE(dlg_, NULLHANDLE);
     tvx::testing::settle();
   }
@@ -100,6 +117,25 @@ TEST_F(Controls, SpinButtonStaysWithinItsLimitsAndReportsChanges) {
   EXPECT_EQ(query_spin(), 12);
 }
 
+TEST_F(Controls, UserButtonIsDrawnByItsOwnerAndKeepsTheFocusWhereItWas) {
+  WinSetFocus(HWND_DESKTOP, item(kName));
+  painted_states.clear();
+  reports().clear();
+  const POINTL at = centre_of(item(kUser));
+  tvx::headless::move_pointer(at.x, at.y);
+  tvx::headless::press(1);
+  tvx::testing::settle();
+  ASSERT_FALSE(painted_states.empty());
+  EXPECT_EQ(painted_states.back() & BDS_HILITED, BDS_HILITED);
+  tvx::headless::release(1);
+  tvx::testing::settle();
+  EXPECT_EQ(painted_states.back() & BDS_HILITED, 0u);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), item(kName));
+  const auto seen = reports_of(kUser);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Report{WM_COMMAND, kUser, CMDSRC_PUSHBUTTON}), seen.end());
+  EXPECT_EQ(std::count(painted_states.begin(), painted_states.end(), 0xDEADu), 0);
+}
+
 TEST_F(Controls, SpinButtonOverAnArrayShowsItsTexts) {
   const char* const months[] = {"January", "February", "March"};
   WinSendDlgItemMsg(dlg_, kSpin, SPBM_SETARRAY, MPFROMP(months), MPFROMLONG(3));
@@ -109,6 +145,13 @@ TEST_F(Controls, SpinButtonOverAnArrayShowsItsTexts) {
   EXPECT_STREQ(text, "March");
   click_on(item(kSpin));
   press(VK_DOWN);
+  EXPECT_EQ(query_spin(), 1);
+  // Typing picks an entry by its first letters, unless the spin button is read-only.
+  type_text("ma");
+  EXPECT_EQ(query_spin(), 2);
+  WinSetWindowBits(item(kSpin), QWL_STYLE, SPBS_READONLY, SPBS_READONLY);
+  press(VK_DOWN);
+  type_text("m");
   EXPECT_EQ(query_spin(), 1);
 }
 

@@ -133,6 +133,14 @@ TEST_F(Notebook, TabWalksFromTheNotebookIntoItsPage) {
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), book_);
 }
 
+TEST_F(Notebook, TurnedToByTheProgram) {
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(book_, BKM_TURNTOPAGE, MPFROMLONG(minor_), nullptr)));
+  EXPECT_EQ(top(), minor_);
+  EXPECT_TRUE(WinIsWindowVisible(page(minor_)));
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(book_, BKM_TURNTOPAGE, MPFROMLONG(4711), nullptr)));
+  EXPECT_EQ(top(), minor_);
+}
+
 TEST_F(Notebook, DeletedShownPageGivesWayToTheNext) {
   WinSendMsg(book_, BKM_DELETEPAGE, MPFROMLONG(one_), MPFROMLONG(BKA_SINGLE));
   EXPECT_EQ(top(), minor_);
