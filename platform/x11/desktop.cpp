@@ -16,7 +16,6 @@
 namespace tvx::x11 {
 namespace {
 
-constexpr size_t kMaxClients = 4096;
 constexpr size_t kMaxIconItems = 1u << 20;  // a 1024 x 1024 icon, or several smaller ones
 constexpr int kIconSide = 32;
 constexpr long kSourcePager = 2;
@@ -46,11 +45,31 @@ void X11Backend::forget_foreign(::Window xid, std::vector<CoreWork>& work) {
   switch_handles_.erase(xid);
 }
 
-bool X11Backend::alive(::Window xid) {
-  if (dead() || !xid) return false;
-  ErrorTrap trap(*c_);
-  XWindowAttributes a;
-  return XGetWindowAttributes(dpy(), xid, &a) != 0 && !trap.failed_already();
+bool X11Backend::alive(::Window xid) { return read_attributes(*c_, xid).has_value(); }
+
+const std::string& X11Backend::title_of(::Window xid) {
+  Foreign& f = foreign(xid);
+  if (!f.title) f.title = read_title(*c_, xid);
+  return *f.title;
+}
+
+PID X11Backend::pid_of(::Window xid) {
+  Foreign& f = foreign(xid);
+  if (!f.pid) {
+    const std::vector<unsigned long> pid = read_items(*c_, xid, c_->atoms().NET_WM_PID, XA_CARDINAL, 1);
+    f.pid = pid.empty() ? 0 : static_cast<PID>(pid[0] & 0xFFFFFFFFu);
+  }
+  return *f.pid;
+}
+
+bool X11Backend::skips_taskbar(::Window xid) {
+  Foreign& f = foreign(xid);
+  if (!f.skip_taskbar) {
+    const Atoms& a = c_->atoms();
+    const std::vector<unsigned long> state = read_items(*c_, xid, a.NET_WM_STATE, XA_ATOM, 64);
+    f.skip_taskbar = std::find(state.begin(), state.end(), a.NET_WM_STATE_SKIP_TASKBAR) != state.end();
+  }
+  return *f.skip_taskbar;
 }
 
 HSWITCH X11Backend::switch_handle(::Window xid) {
@@ -143,9 +162,8 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
   std::vector<CoreWork> work;
   {
     Locked lock(*this);
-    const Atoms& a = c_->atoms();
     std::vector<unsigned long> clients;
-    if (!dead()) clients = read_items(*c_, c_->root(), a.NET_CLIENT_LIST, XA_WINDOW, kMaxClients);
+    if (!dead()) clients = read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST, XA_WINDOW, kMaxWindows);
     // Every window destroyed before the list was read has its notice queued by now.
     XEvent destroyed;
     while (!dead() && XCheckTypedEvent(dpy(), DestroyNotify, &destroyed)) {
@@ -173,27 +191,15 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
         continue;
       }
       e.handle = switch_handle(xid);
-      Foreign& f = foreign(xid);
-      if (!f.title) {
-        if (!alive(xid)) {  // vanished since the window manager listed it
-          forget_foreign(xid, work);
-          continue;
-        }
-        f.title = read_title(*c_, xid);
+      if (!foreign(xid).title && !alive(xid)) {  // vanished since the window manager listed it
+        forget_foreign(xid, work);
+        continue;
       }
-      if (!f.pid) {
-        const std::vector<unsigned long> pid = read_items(*c_, xid, a.NET_WM_PID, XA_CARDINAL, 1);
-        f.pid = pid.empty() ? 0 : static_cast<PID>(pid[0] & 0xFFFFFFFFu);
-      }
-      if (!f.skip_taskbar) {
-        const std::vector<unsigned long> state = read_items(*c_, xid, a.NET_WM_STATE, XA_ATOM, 64);
-        f.skip_taskbar = std::find(state.begin(), state.end(), a.NET_WM_STATE_SKIP_TASKBAR) != state.end();
-      }
-      e.title = *f.title;
-      e.pid = *f.pid;
+      e.title = title_of(xid);
+      e.pid = pid_of(xid);
       e.icon = foreign_icon(xid);
-      e.visibility = *f.skip_taskbar ? SWL_INVISIBLE : SWL_VISIBLE;
-      e.jump = f.jump;
+      e.visibility = skips_taskbar(xid) ? SWL_INVISIBLE : SWL_VISIBLE;
+      e.jump = foreign(xid).jump;
       listed.push_back(Listed{xid, e});
     }
     // Whatever is no longer listed is forgotten (its icon bitmap deleted).
@@ -280,21 +286,14 @@ std::string X11Backend::foreign_text(HWND hwnd) {
   const ::Window xid = static_cast<::Window>(win::foreign_id(hwnd));
   Locked lock(*this);
   if (!xid || dead()) return std::string();
-  Foreign& f = foreign(xid);
-  if (!f.title) f.title = read_title(*c_, xid);
-  return *f.title;
+  return title_of(xid);
 }
 
 PID X11Backend::foreign_process(HWND hwnd) {
   const ::Window xid = static_cast<::Window>(win::foreign_id(hwnd));
   Locked lock(*this);
   if (!xid || dead()) return 0;
-  Foreign& f = foreign(xid);
-  if (!f.pid) {
-    const std::vector<unsigned long> pid = read_items(*c_, xid, c_->atoms().NET_WM_PID, XA_CARDINAL, 1);
-    f.pid = pid.empty() ? 0 : static_cast<PID>(pid[0] & 0xFFFFFFFFu);
-  }
-  return *f.pid;
+  return pid_of(xid);
 }
 
 }  // namespace tvx::x11

@@ -67,6 +67,14 @@ std::optional<std::string> read_bytes(Connection& c, ::Window w, Atom property, 
   return std::string(reinterpret_cast<const char*>(raw.data), std::min<unsigned long>(raw.count, max_bytes));
 }
 
+std::optional<XWindowAttributes> read_attributes(Connection& c, ::Window w) {
+  if (c.dead() || w == 0) return std::nullopt;
+  ErrorTrap trap(c);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(c.display(), w, &a) || trap.failed_already()) return std::nullopt;
+  return a;
+}
+
 std::string read_title(Connection& c, ::Window w) {
   constexpr size_t kMaxTitle = 4096;
   if (auto name = read_bytes(c, w, c.atoms().NET_WM_NAME, c.atoms().UTF8_STRING, kMaxTitle)) return to_utf8(*name);

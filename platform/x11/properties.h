@@ -13,6 +13,9 @@
 
 namespace tvx::x11 {
 
+// Bound for the window lists of the root (_NET_CLIENT_LIST...).
+constexpr size_t kMaxWindows = 4096;
+
 // At most max_items items of a format-32 property of `type` (AnyPropertyType: any type);
 // empty when it is missing, of another type or format, or the window is gone.
 std::vector<unsigned long> read_items(Connection& c, ::Window w, Atom property, Atom type, size_t max_items);
@@ -20,6 +23,8 @@ std::vector<unsigned long> read_items(Connection& c, ::Window w, Atom property, 
 // (`actual` receives the type found).
 std::optional<std::string> read_bytes(Connection& c, ::Window w, Atom property, Atom type, size_t max_bytes,
                                       Atom* actual = nullptr);
+// A window's attributes; nothing when the window is gone.
+std::optional<XWindowAttributes> read_attributes(Connection& c, ::Window w);
 // A window's title as UTF-8: _NET_WM_NAME, else WM_NAME.
 std::string read_title(Connection& c, ::Window w);
 

@@ -10,21 +10,10 @@
 #include "platform/x11/x11_backend.h"
 
 namespace tvx::x11 {
-namespace {
-
-constexpr size_t kMaxClients = 4096;
-
-bool viewable(Connection& c, ::Window w) {
-  ErrorTrap trap(c);
-  XWindowAttributes a;
-  return XGetWindowAttributes(c.display(), w, &a) && !trap.failed_already() && a.map_state == IsViewable;
-}
-
-}  // namespace
 
 std::vector<::Window> X11Backend::stacking_order() {
   const std::vector<unsigned long> items =
-      read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST_STACKING, XA_WINDOW, kMaxClients);
+      read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST_STACKING, XA_WINDOW, kMaxWindows);
   return std::vector<::Window>(items.begin(), items.end());
 }
 
@@ -51,7 +40,8 @@ HWND X11Backend::window_above(win::Window* w) {
     auto it = std::find(order.begin(), order.end(), t->xid);
     if (it != order.end()) {
       for (++it; it != order.end() && !above; ++it) {
-        if (viewable(*c_, *it)) above = *it;
+        const std::optional<XWindowAttributes> a = read_attributes(*c_, *it);
+        if (a && a->map_state == IsViewable) above = *it;
       }
     }
     if (Top* other = above ? top_by_xid(above) : nullptr) ours = other->hwnd;

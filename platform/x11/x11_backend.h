@@ -174,6 +174,9 @@ class X11Backend final : public win::Backend {
   Foreign& foreign(::Window xid);
   void forget_foreign(::Window xid, std::vector<CoreWork>& work);
   bool alive(::Window xid);
+  const std::string& title_of(::Window xid);  // cached until the window's properties change
+  PID pid_of(::Window xid);
+  bool skips_taskbar(::Window xid);
   HSWITCH switch_handle(::Window xid);
   ::Window xid_of_switch(HSWITCH handle);
   HPOINTER foreign_icon(::Window xid);
