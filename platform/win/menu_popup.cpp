@@ -85,38 +85,37 @@ void open_submenu(Session* s, HWND menu, LONG position) {
   ctl::redraw(menu);
 }
 
-void choose(Session* s, HWND menu, LONG position, bool by_pointer);
+// Chooses an item; false when that ended the session (and freed s).
+bool choose(Session* s, HWND menu, LONG position, bool by_pointer);
 
 // A conditional cascade's item itself stands for the submenu's default item.
-void choose_default(Session* s, HWND menu, LONG position, bool by_pointer) {
+bool choose_default(Session* s, HWND menu, LONG position, bool by_pointer) {
   const HWND sub = menu_of(menu)->items[size_t(position)].submenu;
   Menu* sm = menu_of(sub);
   for (LONG i = 0; sm && i < LONG(sm->items.size()); ++i) {
-    if (sm->items[size_t(i)].id == sm->default_id && sm->default_id) {
-      choose(s, sub, i, by_pointer);
-      return;
-    }
+    if (sm->items[size_t(i)].id == sm->default_id && sm->default_id) return choose(s, sub, i, by_pointer);
   }
   open_submenu(s, menu, position);  // no default: show what there is
+  return true;
 }
 
-void choose(Session* s, HWND menu, LONG position, bool by_pointer) {
+bool choose(Session* s, HWND menu, LONG position, bool by_pointer) {
   Menu* m = menu_of(menu);
-  if (!m || position < 0 || position >= LONG(m->items.size())) return;
+  if (!m || position < 0 || position >= LONG(m->items.size())) return true;
   const Item it = m->items[size_t(position)];
   if (it.submenu) {
     if (is_conditional(it.submenu) && menu_of(it.submenu) != nullptr && !(it.attributes & MIA_DISABLED)) {
-      choose_default(s, menu, position, by_pointer);
-    } else {
-      open_submenu(s, menu, position);
+      return choose_default(s, menu, position, by_pointer);
     }
-    return;
+    open_submenu(s, menu, position);
+    return true;
   }
-  if (!selectable(it)) return;
+  if (!selectable(it)) return true;
   const HWND owner = s->owner;
   end_session(s->root);
   const ULONG msg = (it.style & MIS_SYSCOMMAND) ? WM_SYSCOMMAND : WM_COMMAND;
   WinPostMsg(owner, msg, MPFROMSHORT(it.id), MPFROM2SHORT(CMDSRC_MENU, by_pointer ? TRUE : FALSE));
+  return false;
 }
 
 struct Hit {
@@ -249,10 +248,8 @@ void key(HWND root, Session* s, const ctl::Key& k) {
     for (LONG i = 0; i < LONG(m->items.size()); ++i) {
       if (style::mnemonic_of(m->items[size_t(i)].text) == wanted && !(m->items[size_t(i)].style & MIS_STATIC)) {
         set_hot(active, i);
-        choose(s, active, i, false);
-        // A chosen item ends the session and frees s; only a still open one steps on.
-        const Menu* rm = menu_of(root);
-        if (rm && rm->session == s && s->open.size() > 1 && s->open.back() != active) step(s->open.back(), 1);
+        // A chosen item ends the session and frees s; only a submenu opened steps on.
+        if (choose(s, active, i, false) && s->open.back() != active) step(s->open.back(), 1);
         return;
       }
     }
