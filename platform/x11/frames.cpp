@@ -23,14 +23,27 @@ constexpr long kTopEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
 // _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
 constexpr unsigned long kMotifDecorationsFlag = 1u << 1;
 
-std::string program_name() {
-  char buffer[64] = {};
-  FILE* f = std::fopen("/proc/self/comm", "r");
-  if (f) {
-    if (std::fgets(buffer, sizeof buffer, f)) buffer[strcspn(buffer, "\n")] = '\0';
-    std::fclose(f);
-  }
-  return buffer[0] ? buffer : "tavix";
+// The program's name and the host, as every window of ours names them (WM_CLASS,
+// WM_CLIENT_MACHINE): read once.
+const std::string& program_name() {
+  static const std::string name = [] {
+    char buffer[64] = {};
+    if (FILE* f = std::fopen("/proc/self/comm", "r")) {
+      if (std::fgets(buffer, sizeof buffer, f)) buffer[strcspn(buffer, "\n")] = '\0';
+      std::fclose(f);
+    }
+    return std::string(buffer[0] ? buffer : "tavix");
+  }();
+  return name;
+}
+
+const std::string& host_name() {
+  static const std::string name = [] {
+    char buffer[256] = {};
+    gethostname(buffer, sizeof buffer - 1);
+    return std::string(buffer);
+  }();
+  return name;
 }
 
 }  // namespace
@@ -75,12 +88,9 @@ void X11Backend::top_created(win::Window* w) {
                         unsigned(std::max<LONG>(t.cy, 1)), 0, CopyFromParent, InputOutput, CopyFromParent,
                         CWBackPixmap | CWBorderPixel | CWEventMask | CWOverrideRedirect | CWBitGravity, &a);
 
-  const std::string name = program_name();
-  XClassHint cls{const_cast<char*>(name.c_str()), const_cast<char*>("Tavix")};
+  XClassHint cls{const_cast<char*>(program_name().c_str()), const_cast<char*>("Tavix")};
   XSetClassHint(dpy(), t.xid, &cls);
-  char host[256] = {};
-  gethostname(host, sizeof host - 1);
-  write_bytes(*c_, t.xid, XA_WM_CLIENT_MACHINE, XA_STRING, host);
+  write_bytes(*c_, t.xid, XA_WM_CLIENT_MACHINE, XA_STRING, host_name());
   write_items(*c_, t.xid, c_->atoms().NET_WM_PID, XA_CARDINAL, {static_cast<unsigned long>(getpid())});
   Atom protocols[] = {c_->atoms().WM_DELETE_WINDOW, c_->atoms().NET_WM_PING};
   XSetWMProtocols(dpy(), t.xid, protocols, 2);
