@@ -1,5 +1,7 @@
 // What the main thread does to cells: set a new text (from a worker's message or directly),
 // expire, hide, start, stop, remove and copy a cell, and the --print line.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -24,7 +26,7 @@ void set_cell_text(Monitor& m, size_t i, const char* text) {
   update_cell_width(m, i);
   if (cell.type == TYPE_PIPE && (cell.flags & CELL_EXPIRE)) {
     cell.work->text_serial.fetch_add(1);
-    cell.work->refreshcount.store(cell.refresh + 1);
+    cell.work->refreshcount.store(std::clamp<LONG>(cell.refresh, 0, INT32_MAX - 1) + 1);
   }
   print_cells(m);
 }

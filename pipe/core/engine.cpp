@@ -1,8 +1,10 @@
 // The update pass, the mail pass, and the three worker threads around them.
 #include "pipe/core/engine.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "pipe/tvx_pipe_res.h"
 #include "platform/win/win.h"
 
 namespace tvx::pipe {
@@ -56,8 +58,8 @@ void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
     CellWork& work = *cell.work;
     count_down(work.shrinkcount);
     const ULONG text_serial = work.text_serial.load();
-    const LONG left = work.refreshcount.fetch_sub(1) - 1;
-    if (left > 0) continue;
+    const LONG before = work.refreshcount.fetch_sub(1);
+    if (before > 1) continue;
     const SourceRow& row = source_row(cell.config.type);
     switch (row.refresh) {
       case Refresh::Text:
@@ -72,9 +74,10 @@ void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
         if (cell.config.flags & CELL_EXPIRE) sink.post_expire(cell.id, text_serial);
         break;
     }
-    // Restart the countdown unless the main thread restarted it meanwhile.
-    LONG expected = left;
-    work.refreshcount.compare_exchange_strong(expected, cell.config.refresh);
+    // Restart the countdown unless the main thread restarted it meanwhile. A period of 0 or
+    // less refreshes on every pass; stored as 0, the countdown never runs far below zero.
+    LONG expected = before - 1;
+    work.refreshcount.compare_exchange_strong(expected, std::max<LONG>(cell.config.refresh, 0));
   }
   if (worker.check_requests > 0) sink.wake_mail();
 }
@@ -99,14 +102,15 @@ Engine::~Engine() { stop(); }
 
 bool Engine::WindowSink::post_text(CELLTEXT* record) {
   const HWND w = window.load();
-  return w != NULLHANDLE && WinPostMsg(w, WM_COMMAND, MPFROMSHORT(CMD_CELLTEXT), record);
+  return w != NULLHANDLE && WinPostMsg(w, WM_COMMAND, MPFROMSHORT(CMD_SETTEXT), record);
 }
 
+// Command 390 carries the cell id (low 32 bits) and the text serial (high 32 bits) in mp2.
 void Engine::WindowSink::post_expire(ULONG cell_id, ULONG text_serial) {
   static_assert(sizeof(MPARAM) >= 8, "the expiry message carries two 32-bit values in mp2");
   const HWND w = window.load();
   const uintptr_t both = (static_cast<uintptr_t>(text_serial) << 32) | cell_id;
-  if (w != NULLHANDLE) WinPostMsg(w, WM_COMMAND, MPFROMSHORT(CMD_EXPIRECELL), reinterpret_cast<MPARAM>(both));
+  if (w != NULLHANDLE) WinPostMsg(w, WM_COMMAND, MPFROMSHORT(CMD_EXPIRE), reinterpret_cast<MPARAM>(both));
 }
 
 void Engine::WindowSink::wake_mail() {

@@ -9,14 +9,9 @@
 #include "pipe/core/cell_table.h"
 #include "pipe/core/cell_text.h"
 #include "pipe/sources/sources.h"
-#include "pipe/tvx_pipe_res.h"
 #include "platform/dos/dos.h"
 
 namespace tvx::pipe {
-
-// Command numbers of the bar window that the workers post.
-constexpr USHORT CMD_CELLTEXT = CMD_SETTEXT;   // mp2: a CELLTEXT record
-constexpr USHORT CMD_EXPIRECELL = CMD_EXPIRE;  // mp2: cell id (low 32 bits), text serial (high 32 bits)
 
 // One update pass: counts down every enabled cell, refreshes those that ran out through the
 // dispatch table and delivers their texts; wakes the mail thread when it requested checks.

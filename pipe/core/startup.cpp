@@ -21,7 +21,7 @@ constexpr LONG kMaxCoordinate = 32767;
 
 LONG addressable(LONG v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
 
-// Runs a fatal step: reports when it fails.
+// A fatal step that failed reports it; start-up goes on either way.
 void fatal(Monitor& m, bool ok) {
   if (!ok) startup_error(m);
 }
@@ -37,8 +37,8 @@ std::string configuration_file(const char* argument) {
 // Frees the records of cell texts that no window took any more.
 void drop_pending_texts() {
   QMSG msg;
-  while (WinPeekMsg(0, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) {
-    if (msg.msg == WM_COMMAND && SHORT1FROMMP(msg.mp1) == CMD_SETTEXT) delete static_cast<CELLTEXT*>(msg.mp2);
+  while (WinPeekMsg(0, &msg, NULLHANDLE, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    if (SHORT1FROMMP(msg.mp1) == CMD_SETTEXT) delete static_cast<CELLTEXT*>(msg.mp2);
   }
 }
 

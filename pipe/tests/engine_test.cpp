@@ -74,8 +74,11 @@ class Passes : public ::testing::Test {
 TEST_F(Passes, RefreshFirstPassThenEveryPeriod) {
   add(TYPE_CLOCK, 5);
   add(TYPE_UPTIME, 0);  // 0 or less: every pass
+  add(TYPE_CALENDAR, INT32_MIN);
+  add(TYPE_CLOCK, INT32_MAX);
   const auto got = run(11);
-  const std::vector<std::vector<LONG>> expected = {{0, 1}, {1}, {1}, {1}, {1}, {0, 1}, {1}, {1}, {1}, {1}, {0, 1}};
+  const std::vector<std::vector<LONG>> expected = {{0, 1, 2, 3}, {1, 2}, {1, 2}, {1, 2}, {1, 2},   {0, 1, 2},
+                                                   {1, 2},       {1, 2}, {1, 2}, {1, 2}, {0, 1, 2}};
   EXPECT_EQ(got, expected);
 }
 
