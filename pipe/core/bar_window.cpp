@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pipe/core/monitor.h"
+#include "pipe/sources/actions.h"
 #include "pipe/tvx_pipe_res.h"
 #include "platform/win/controls.h"
 #include "platform/win/win.h"
@@ -117,6 +118,7 @@ void cmd_set_text(Monitor& m, USHORT, MPARAM mp2) {
   auto* record = static_cast<CELLTEXT*>(PVOIDFROMMP(mp2));
   if (record == nullptr) return;
   apply_cell_text(m, *record);
+  m.engine.text_taken(*record);
   delete record;
 }
 
@@ -184,6 +186,7 @@ MRESULT on_erase(Monitor& m, HWND, MPARAM, MPARAM) {
 MRESULT on_timer(Monitor& m, HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (SHORT1FROMMP(mp1) != ID_TICK_TIMER) return WinDefWindowProc(hwnd, WM_TIMER, mp1, mp2);
   m.engine.tick();
+  reap_actions();
   POINTL p{};
   WinQueryPointerPos(HWND_DESKTOP, &p);
   WinMapWindowPoints(HWND_DESKTOP, m.frame, &p, 1);

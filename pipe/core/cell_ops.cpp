@@ -65,13 +65,13 @@ void start_cell(Monitor& m, size_t i) {
   if (i >= m.cells.size()) return;
   CELL& cell = m.cells[i];
   cell.work->start_serial.fetch_add(1);
-  if (const auto start = source_row(cell.type).start) start(cell);
+  if (const auto start = source_row(cell.type).start) start(m.engine, cell);
   if (cell.width != 0) repaint_cell(m, i, true);
 }
 
 void stop_cell(Monitor& m, size_t i) {
   if (i >= m.cells.size()) return;
-  if (const auto stop = source_row(m.cells[i].type).stop) stop(m.cells[i]);
+  if (const auto stop = source_row(m.cells[i].type).stop) stop(m.engine, m.cells[i]);
 }
 
 void remove_cell(Monitor& m, size_t i) {

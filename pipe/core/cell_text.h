@@ -13,6 +13,7 @@ struct CELLTEXT {
   LONG index;            // the cell's index in the table the sender walked
   CHAR text[kTextSize];  // empty: the source has no value
   ULONG cell_id;         // the cell the index meant: finds it after a reorder, drops it once removed
+  bool pipe_text = false;  // from the pipe listener, which counts its texts until they are taken
 };
 
 // A cleared record for the cell, or null when there is no memory.

@@ -139,6 +139,11 @@ APIRET Engine::start_listener_thread() { return start(listener_main, listener_ti
 
 void Engine::tick() {
   if (update_sem_) DosPostEventSem(update_sem_);
+  pipes_.tick(pipe_sem_);
+}
+
+void Engine::text_taken(const CELLTEXT& record) {
+  if (record.pipe_text) pipes_.text_done(pipe_sem_);
 }
 
 void Engine::stop() {
@@ -171,9 +176,7 @@ void Engine::mail_main(ULONG) {
 
 void Engine::listener_main(ULONG) {
   Engine& e = *running_engine.load();
-  while (wait_for_post(e.pipe_sem_)) {
-    if (serve_pipes != nullptr) serve_pipes(*e.table_.snapshot(), e.sink_);
-  }
+  while (wait_for_post(e.pipe_sem_)) e.pipes_.serve(*e.table_.snapshot(), e.pipe_sem_, e.sink_);
 }
 
 }  // namespace tvx::pipe

@@ -8,6 +8,7 @@
 
 #include "pipe/core/cell_table.h"
 #include "pipe/core/cell_text.h"
+#include "pipe/sources/pipe_cells.h"
 #include "pipe/sources/sources.h"
 #include "platform/dos/dos.h"
 
@@ -44,6 +45,10 @@ class Engine {
   void stop();
 
   HEV pipe_semaphore() const { return pipe_sem_; }
+  // The pipe cells' pipes and the listener's state (pipe_cells.h).
+  PipeListener& pipes() { return pipes_; }
+  // The main thread took a worker's text (applied or dropped it).
+  void text_taken(const CELLTEXT& record);
 
  private:
   class WindowSink final : public TextSink {
@@ -63,6 +68,7 @@ class Engine {
   CellTable& table_;
   const Bindings* bindings_ = nullptr;
   WindowSink sink_;
+  PipeListener pipes_;
   HEV pipe_sem_ = NULLHANDLE, update_sem_ = NULLHANDLE, mail_sem_ = NULLHANDLE;
   TID update_tid_ = 0, mail_tid_ = 0, listener_tid_ = 0;
 };

@@ -1,10 +1,15 @@
 // The program object: its parts wired together.
 #include "pipe/core/monitor.h"
 
+#include "pipe/sources/actions.h"
+#include "pipe/sources/cell_log.h"
+
 namespace tvx::pipe {
 
 Monitor::Monitor() : settings(builtin_settings()), cells(settings.texts), engine(cells) {
   engine.use_bindings(&bindings);
+  extensions.write_log = write_cell_log;
+  extensions.run_action = start_action;
 }
 
 Monitor::~Monitor() {

@@ -10,19 +10,19 @@ constexpr SourceRow kText{Refresh::Text, nullptr, nullptr, nullptr};
 constexpr SourceRow kPreset{Refresh::Request, nullptr, nullptr, nullptr};
 
 constexpr SourceRow kRows[TYPE_COUNT] = {
-    kText,                                             // 0 cpuload
-    kText,                                             // 1 physmem
-    kText,                                             // 2 freespace
-    kText,                                             // 3 files
-    kText,                                             // 4 power
+    {Refresh::Text, cpu_load_text, nullptr, nullptr},   // 0 cpuload
+    {Refresh::Text, physmem_text, nullptr, nullptr},    // 1 physmem
+    {Refresh::Text, freespace_text, nullptr, nullptr},  // 2 freespace
+    {Refresh::Text, files_text, nullptr, nullptr},      // 3 files
+    {Refresh::Text, power_text, nullptr, nullptr},      // 4 power
     {Refresh::Text, clock_text, nullptr, nullptr},     // 5 clock
     {Refresh::Text, calendar_text, nullptr, nullptr},  // 6 calendar
     {Refresh::Text, uptime_text, nullptr, nullptr},    // 7 uptime
-    kText,                                             // 8 processes
+    {Refresh::Text, processes_text, nullptr, nullptr},  // 8 processes
     {Refresh::MailCheck, nullptr, nullptr, nullptr},   // 9 pop3peek
     kText,                                             // 10 trafin
     kText,                                             // 11 trafout
-    {Refresh::Expire, nullptr, nullptr, nullptr},      // 12 pipe
+    {Refresh::Expire, nullptr, pipe_start, pipe_stop},  // 12 pipe
     kPreset,                                           // 13 to 34: the pipe presets
     kPreset,
     kPreset,
@@ -50,7 +50,5 @@ constexpr SourceRow kRows[TYPE_COUNT] = {
 }  // namespace
 
 const SourceRow& source_row(LONG type) { return kRows[type >= 0 && type < TYPE_COUNT ? type : 0]; }
-
-const ServePipes serve_pipes = nullptr;
 
 }  // namespace tvx::pipe

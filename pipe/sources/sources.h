@@ -6,8 +6,11 @@
 #include "pipe/core/cell_table.h"
 #include "pipe/core/cell_text.h"
 #include "pipe/sources/country.h"
+#include "pipe/sources/process_table.h"
 
 namespace tvx::pipe {
+
+class Engine;
 
 // A worker thread's context, handed to each source it runs: what is read at most once per
 // pass, and the pass's own counts.
@@ -19,6 +22,7 @@ class WorkerContext {
   const Country& country();
   int check_requests = 0;              // mail checks raised in this pass
   const Bindings* bindings = nullptr;  // the optional entry points (fixed while workers run)
+  ProcessTable processes;              // the CPU load's process times, kept for the thread's life
 
  private:
   bool have_country_ = false;
@@ -44,20 +48,25 @@ enum class Refresh {
 struct SourceRow {
   Refresh refresh;
   MakeText make;              // null: the source is not built in; the cell gets the empty text
-  void (*start)(CELL& cell);  // what start cell does besides restarting the source, or null
-  void (*stop)(CELL& cell);   // what stop cell does, or null
+  void (*start)(Engine& engine, CELL& cell);  // what start cell does besides restarting the source, or null
+  void (*stop)(Engine& engine, CELL& cell);   // what stop cell does, or null
 };
 
 // The row of a cell type (types outside the table read as cpuload).
 const SourceRow& source_row(LONG type);
 
-// The pipe listener's work at each wake-up; null while pipe cells have no source.
-using ServePipes = void (*)(const Snapshot& cells, TextSink& sink);
-extern const ServePipes serve_pipes;
-
 // ---- The sources ----
 void clock_text(SourceCall& call, char (&text)[kTextSize]);
 void calendar_text(SourceCall& call, char (&text)[kTextSize]);
 void uptime_text(SourceCall& call, char (&text)[kTextSize]);
+void cpu_load_text(SourceCall& call, char (&text)[kTextSize]);
+void physmem_text(SourceCall& call, char (&text)[kTextSize]);
+void freespace_text(SourceCall& call, char (&text)[kTextSize]);
+void files_text(SourceCall& call, char (&text)[kTextSize]);
+void power_text(SourceCall& call, char (&text)[kTextSize]);
+void processes_text(SourceCall& call, char (&text)[kTextSize]);
+// Pipe cells (pipe_cells.h): start opens the cell's pipe, stop closes it.
+void pipe_start(Engine& engine, CELL& cell);
+void pipe_stop(Engine& engine, CELL& cell);
 
 }  // namespace tvx::pipe

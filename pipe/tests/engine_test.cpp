@@ -98,7 +98,7 @@ TEST_F(Passes, DisabledCellsKeepTheirCountdownsFrozen) {
 }
 
 TEST_F(Passes, SourcesWithoutTextGiveTheEmptyTextAndTimeSourcesTheirs) {
-  add(TYPE_CPULOAD, 1);
+  add(TYPE_TRAFIN, 1);
   add(TYPE_CLOCK, 1, CELL_ENABLED | CELL_OPTION1);
   run(1);
   ASSERT_EQ(sink_.texts.size(), 2u);

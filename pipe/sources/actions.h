@@ -1,0 +1,31 @@
+// Cell actions: a command-line template split into an argument vector (quotes group, the
+// cell text goes in place of %s and never adds arguments), started without a shell and
+// without waiting; finished programs are reaped by sweeps on the main thread, so no
+// SIGCHLD handler is needed and no zombie stays behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace tvx::pipe {
+
+constexpr size_t kMaxActionArguments = 31;  // the program's name included
+constexpr size_t kMaxRunningActions = 32;   // more at once are not started
+
+// The arguments of a template with text in place of every %s.
+std::vector<std::string> split_action(const char* command_line, const char* text);
+
+// Starts the program the template names (searched along PATH when the name has no "/")
+// with the program's environment; the pid, or 0 when nothing was started (no arguments, no
+// such program, too many still running).
+pid_t run_action(const char* command_line, const char* text);
+// The bar's action hook.
+void start_action(const char* command_line, const char* text);
+
+// Collects the programs that have ended (main thread, every tick and before each start);
+// returns how many still run.
+size_t reap_actions();
+
+}  // namespace tvx::pipe
