@@ -9,17 +9,21 @@ elseif(TVX_SANITIZE)
   message(FATAL_ERROR "TVX_SANITIZE must be '', 'address' or 'thread'")
 endif()
 
-# tvx_test(name sources... LIBS libs... [LOCK resource]) adds a GoogleTest executable
-# registered with CTest; tests with the same LOCK never run at the same time.
+# tvx_test(name sources... LIBS libs... [LABELS labels...] [LOCK resource]) adds a GoogleTest
+# executable registered with CTest; tests with the same LOCK never run at the same time.
 function(tvx_test name)
   cmake_parse_arguments(T "" "LOCK" "LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   tvx_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(lock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TVX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # Labels and the lock are set on the discovered tests afterwards: a list (several labels)
+  # does not survive gtest_discover_tests' PROPERTIES, and splits into stray properties.
+  set(properties "LABELS \"${T_LABELS}\"")
   if(T_LOCK)
-    set(lock RESOURCE_LOCK ${T_LOCK})
+    string(APPEND properties " RESOURCE_LOCK ${T_LOCK}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "TVX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${lock})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${script}" "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()

@@ -41,11 +41,16 @@ TEST_F(Stacking, RaisedFrameGoesBackDirectlyBehindTheWindowThatCoveredIt) {
   EXPECT_TRUE(pump_until([&] { return order_of(covered) == popped; }));
   EXPECT_EQ(WinQueryWindow(frame, QW_PREV), NULLHANDLE);
 
-  // Hide: directly behind the xterm again, not below everything.
+  // Hide: directly behind the xterm again (in the whole stacking order, whatever else is on
+  // the desktop), not below everything.
   WinSetWindowPos(frame, above, 0, 0, 0, 0, SWP_ZORDER);
   EXPECT_TRUE(pump_until([&] { return order_of(covered) == covered; }));
+  const std::vector<unsigned long> all = root_windows("_NET_CLIENT_LIST_STACKING");
+  const auto at = std::find(all.begin(), all.end(), f);
+  ASSERT_NE(at, all.end());
+  ASSERT_NE(at + 1, all.end());
+  EXPECT_EQ(*(at + 1), term);
   EXPECT_EQ(WinQueryWindow(frame, QW_PREV), above);
-  EXPECT_EQ(WinQueryWindow(bottom, QW_PREV), frame);
 }
 
 }  // namespace
