@@ -176,7 +176,13 @@ void Engine::mail_main(ULONG) {
 
 void Engine::listener_main(ULONG) {
   Engine& e = *running_engine.load();
-  while (wait_for_post(e.pipe_sem_)) e.pipes_.serve(*e.table_.snapshot(), e.pipe_sem_, e.sink_);
+  // Reset after the wait and before the pipes are asked: news that comes in while a round
+  // runs posts again and is seen by the next wait, never reset away.
+  ULONG posts = 0;
+  while (DosWaitEventSem(e.pipe_sem_, SEM_INDEFINITE_WAIT) == NO_ERROR) {
+    DosResetEventSem(e.pipe_sem_, &posts);
+    e.pipes_.serve(*e.table_.snapshot(), e.pipe_sem_, e.sink_);
+  }
 }
 
 }  // namespace tvx::pipe
