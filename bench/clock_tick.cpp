@@ -1,6 +1,7 @@
-// What one second of tvx_clock costs inside the process: the timer's invalidation and the
-// paint that follows (digits, day, month cell), for both sizes, on the in-memory desktop.
-// The whole-process idle figure against dclock comes from clock_idle.sh.
+// What one second of tvx_clock costs inside the process: the time moves on by a second,
+// the timer's invalidation and the paint that follows (the digits that changed, copied to
+// the window), for both sizes, on the in-memory desktop. The whole-process idle figure
+// against dclock comes from clock_idle.sh.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,6 +36,7 @@ void BM_ClockSecond(benchmark::State& state) {
   const HWND client = clock.state().client;
   const RECTL refresh = tvx::clk::refresh_rect(large, true);
   for (auto _ : state) {
+    desktop.clock().advance_ms(1000);
     WinInvalidateRect(client, &refresh, FALSE);
     WinUpdateWindow(client);
   }

@@ -1,10 +1,11 @@
 // The clock's window: its state, its client window procedure and the pieces the procedure
-// is made of (commands.cpp, paint.cpp, floating.cpp, menu.cpp, notebook.cpp). Start reading at
-// window.cpp, which maps every message to its handler.
+// is made of (commands.cpp, paint.cpp with canvas.cpp, floating.cpp, menu.cpp, notebook.cpp).
+// Start reading at window.cpp, which maps every message to its handler.
 #pragma once
 
 #include <string>
 
+#include "clock/canvas.h"
 #include "clock/settings.h"
 #include "platform/base/types.h"
 
@@ -13,14 +14,15 @@ namespace tvx::clk {
 // Everything the client window keeps for the whole run. One per program; start-up owns it
 // and the client finds it through its QWL_USER word.
 struct ClockState {
-  Settings settings;                // x and y are read only at start-up
-  bool erase = false;               // draw the borders at the next paint
-  bool raised = false;              // brought to top by the topmost rules
-  HWND neighbour = NULLHANDLE;      // the window that was above the frame when it was raised
-  HBITMAP strips[4] = {};           // month strips 202..205
-  HWND menu = NULLHANDLE;           // pop-up menu 300
-  std::string config_file;          // derived once from the program's path
-  ULONG library_module = 0;         // from TVX_INIT, for the notebook frame
+  Settings settings;            // x and y are read only at start-up
+  bool erase = false;           // draw the borders at the next paint
+  bool raised = false;          // brought to top by the topmost rules
+  HWND neighbour = NULLHANDLE;  // the window that was above the frame when it was raised
+  HBITMAP strips[4] = {};       // month strips 202..205
+  Canvas canvas;                // the face as last drawn (from WM_CREATE to WM_DESTROY)
+  HWND menu = NULLHANDLE;       // pop-up menu 300
+  std::string config_file;      // derived once from the program's path
+  ULONG library_module = 0;     // from TVX_INIT, for the notebook frame
   HWND frame = NULLHANDLE;
   HWND client = NULLHANDLE;
 };
@@ -49,7 +51,7 @@ void paint_clock(ClockState& s);
 // floating.cpp: the display-on-top rules and corner binding.
 void apply_topmost_rules(ClockState& s);  // once per timer tick
 void bring_to_top(ClockState& s);
-void bind_to_corner(ClockState& s);       // moves the frame for the current corner
+void bind_to_corner(ClockState& s);  // moves the frame for the current corner
 
 // menu.cpp: pop-up menu 300.
 void load_menu(ClockState& s);  // at WM_CREATE

@@ -51,8 +51,9 @@ void apply_topmost_rules(ClockState& s) {
 
 void bind_to_corner(ClockState& s) {
   if (s.settings.corner == 0) return;
-  const POINTL at = corner_position(s.settings.corner, current_width(s), current_height(s),
-                                    WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
+  const POINTL at =
+      corner_position(s.settings.corner, current_width(s), current_height(s),
+                      WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
   WinSetWindowPos(s.frame, NULLHANDLE, at.x, at.y, 0, 0, SWP_MOVE);
 }
 

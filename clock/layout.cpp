@@ -7,8 +7,8 @@ namespace tvx::clk {
 namespace {
 
 constexpr Metrics kMetrics[2] = {
-    {94, 26, 8, 14, 6, 21},
-    {134, 33, 12, 20, 9, 27},
+    {94, 26, 8, 14, 5, 7, 6, 14, 6, 21},
+    {134, 33, 12, 21, 7, 10, 9, 20, 9, 27},
 };
 
 LONG size_step(bool large) { return large ? 1 : 0; }
@@ -24,11 +24,15 @@ LONG window_width(bool large, bool seconds) {
 
 LONG window_height(bool large) { return metrics(large).height; }
 
-Box outer_border(bool large, bool seconds) { return {0, 0, window_width(large, seconds) - 1, window_height(large) - 1}; }
+Box outer_border(bool large, bool seconds) {
+  return {0, 0, window_width(large, seconds) - 1, window_height(large) - 1};
+}
 
 Box panel(bool large, bool seconds) { return {4, 3, window_width(large, seconds) - 5, window_height(large) - 4}; }
 
-RECTL refresh_rect(bool large, bool seconds) { return {6, 5, window_width(large, seconds) - 6, window_height(large) - 5}; }
+RECTL refresh_rect(bool large, bool seconds) {
+  return {6, 5, window_width(large, seconds) - 6, window_height(large) - 5};
+}
 
 POINTL time_origin() { return {8, 6}; }
 

@@ -12,12 +12,16 @@ namespace tvx::clk {
 
 // The layout values of one size (0 small, 1 large).
 struct Metrics {
-  LONG full_width;    // with seconds shown
+  LONG full_width;  // with seconds shown
   LONG height;
-  LONG digit_width;   // of the large digit font
-  LONG month_width;   // one cell of the month strip
+  LONG digit_width;  // glyphs of the large digit font (their own gap included)
+  LONG digit_height;
+  LONG small_width;  // glyphs of the small digit font, and from one to the next
+  LONG small_advance;
+  LONG small_height;
+  LONG month_width;  // one cell of the month strip
   LONG month_height;
-  LONG date_offset;   // of the date column from the right edge
+  LONG date_offset;  // of the date column from the right edge
 };
 const Metrics& metrics(bool large);
 
@@ -35,7 +39,7 @@ Box panel(bool large, bool seconds);
 RECTL refresh_rect(bool large, bool seconds);
 POINTL time_origin();
 POINTL minutes_origin_12h(bool large);  // the minutes when the mark takes the colon's place
-Box mark_box(bool large);  // in the colon's place
+Box mark_box(bool large);               // in the colon's place
 POINTL day_origin(bool large, bool seconds);
 Box month_box(bool large, bool seconds);
 // Source column of a cell of the month strip: month 1..12; the A and P marks of the

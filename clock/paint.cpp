@@ -1,6 +1,8 @@
 // Painting the clock: borders after an erase request, then the time in large digits (or
 // the 12-hour hour, mark and minutes), the day in small digits and the month's cell. The
-// panel is never cleared: each glyph and cell overwrites what was there.
+// panel is never cleared: each glyph and cell overwrites what was there. All of it goes
+// through the canvas, which leaves out what is already there and copies the rest to the
+// window in one piece.
 #include "clock/clock_window.h"
 #include "clock/layout.h"
 #include "library/tavix.h"
@@ -14,11 +16,8 @@ HBITMAP strip_for(const ClockState& s) {
   return s.strips[(s.settings.large ? 1 : 0) + (s.settings.monochrome ? 2 : 0)];
 }
 
-// Copies w x h pixels of the strip from (source_x, 0) to the box.
-void copy_from_strip(HPS hps, HBITMAP strip, LONG source_x, const Box& to) {
-  const POINTL points[3] = {{to.x1, to.y1}, {to.x2, to.y2}, {source_x, 0}};
-  GpiWCBitBlt(hps, strip, 3, points, ROP_SRCCOPY, BBO_IGNORE);
-}
+// Where the cells lie depends on these three settings only.
+int layout_of(const Settings& s) { return (s.large ? 1 : 0) | (s.seconds ? 2 : 0) | (s.twelve_hour ? 4 : 0); }
 
 void draw_borders(HPS hps, bool large, bool seconds) {
   const Box outer = outer_border(large, seconds);
@@ -27,35 +26,51 @@ void draw_borders(HPS hps, bool large, bool seconds) {
   TVX_BORDER(hps, inner.x1, inner.y1, inner.x2, inner.y2, 0, CLR_BLACK, 0);
 }
 
+// As TVX_LARGEDIGITS and TVX_SMALLDIGITS draw `length` characters, one glyph at a time.
+void large_digits(Canvas& c, POINTL at, const char* text, LONG length, USHORT variant, bool large) {
+  const Metrics& m = metrics(large);
+  for (LONG i = 0; i < length; ++i) {
+    c.glyph(true, at.x + i * m.digit_width, at.y, text[i], variant, large ? 1 : 0, m.digit_width, m.digit_height);
+  }
+}
+
+void small_digits(Canvas& c, POINTL at, const char* text, LONG length, USHORT variant, bool large) {
+  const Metrics& m = metrics(large);
+  for (LONG i = 0; i < length; ++i) {
+    c.glyph(false, at.x + i * m.small_advance, at.y, text[i], variant, large ? 1 : 0, m.small_width, m.small_height);
+  }
+}
+
 }  // namespace
 
 void paint_clock(ClockState& s) {
   const Settings& set = s.settings;
   const bool large = set.large, seconds = set.seconds;
-  const USHORT variant = set.monochrome ? 1 : 0, size = large ? 1 : 0;
-  HPS hps = WinBeginPaint(s.client, NULLHANDLE, nullptr);
+  const USHORT variant = set.monochrome ? 1 : 0;
+  RECTL update{};
+  const HPS window = WinBeginPaint(s.client, NULLHANDLE, &update);
+  const HPS hps = s.canvas.begin(window, layout_of(set));
   if (s.erase) {
     s.erase = false;
     draw_borders(hps, large, seconds);
+    s.canvas.redraw_all();
   }
   DATETIME now{};
   DosGetDateTime(&now);
   const FaceText face = face_text(now, set.twelve_hour);
   const char* text = face.text.data();
-  const POINTL time = time_origin();
   HBITMAP strip = strip_for(s);
   if (!set.twelve_hour) {
-    TVX_LARGEDIGITS(hps, time.x, time.y, text, variant, size, seconds ? 8 : 5);
+    large_digits(s.canvas, time_origin(), text, seconds ? 8 : 5, variant, large);
   } else {
-    TVX_LARGEDIGITS(hps, time.x, time.y, text, variant, size, 2);
-    copy_from_strip(hps, strip, mark_source_x(large, face.mark), mark_box(large));
-    const POINTL minutes = minutes_origin_12h(large);
-    TVX_LARGEDIGITS(hps, minutes.x, minutes.y, text + 3, variant, size, seconds ? 5 : 2);
+    large_digits(s.canvas, time_origin(), text, 2, variant, large);
+    s.canvas.strip_part(strip, mark_source_x(large, face.mark), mark_box(large));
+    large_digits(s.canvas, minutes_origin_12h(large), text + 3, seconds ? 5 : 2, variant, large);
   }
-  const POINTL day = day_origin(large, seconds);
-  TVX_SMALLDIGITS(hps, day.x, day.y, text + 8, variant, size, 0);
-  copy_from_strip(hps, strip, month_cell_x(large, now.month), month_box(large, seconds));
-  WinEndPaint(hps);
+  small_digits(s.canvas, day_origin(large, seconds), text + 8, 2, variant, large);
+  s.canvas.strip_part(strip, month_cell_x(large, now.month), month_box(large, seconds));
+  s.canvas.end(window, update);
+  WinEndPaint(window);
 }
 
 }  // namespace tvx::clk

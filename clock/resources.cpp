@@ -1,11 +1,12 @@
 // The program's own resources, registered at start-up: the month strips and icon 1 (pixel
 // art in month_art.cpp), pop-up menu 300, and the notebook pages' dialog templates 100
 // ("General") and 410 ("About"). Positions are dialog units from the lower-left corner.
+#include "platform/win/resources.h"
+
 #include "clock/clock_window.h"
 #include "clock/month_art.h"
 #include "clock/tvx_clock_res.h"
 #include "platform/win/controls.h"
-#include "platform/win/resources.h"
 
 namespace tvx::clk {
 namespace {

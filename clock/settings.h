@@ -9,14 +9,14 @@
 namespace tvx::clk {
 
 struct Settings {
-  LONG x = 0, y = 0;         // the frame's lower-left corner on the desktop
-  USHORT topmost = 1;        // 0 No, 1 Always, 2 Pop-up, 3 Pop/hide
+  LONG x = 0, y = 0;   // the frame's lower-left corner on the desktop
+  USHORT topmost = 1;  // 0 No, 1 Always, 2 Pop-up, 3 Pop/hide
   bool monochrome = false;
   bool large = false;
   bool twelve_hour = false;
   bool seconds = true;
-  bool lock = false;         // no dragging with mouse button 1
-  USHORT corner = 0;         // 0 off, 1 top left, 2 top right, 3 bottom left, 4 bottom right
+  bool lock = false;  // no dragging with mouse button 1
+  USHORT corner = 0;  // 0 off, 1 top left, 2 top right, 3 bottom left, 4 bottom right
 };
 
 constexpr const char* kSection = "Tavix_Clock";

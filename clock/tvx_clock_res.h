@@ -23,13 +23,13 @@ constexpr USHORT CMD_SECONDS = 302;     // toggle seconds
 constexpr USHORT CMD_MONOCHROME = 303;  // toggle monochrome
 constexpr USHORT CMD_SMALL = 305;       // size commands: 305 small, 306 large
 constexpr USHORT CMD_LARGE = 306;
-constexpr USHORT CMD_SAVE = 307;        // write the settings file
-constexpr USHORT CMD_CLOSE = 308;       // menu "~Close"
-constexpr USHORT CMD_PROPERTIES = 310;  // menu "Propertie~s"
-constexpr USHORT CMD_TWELVE_HOUR = 311; // toggle 12-hour mode
-constexpr USHORT CMD_TOPMOST = 313;     // 313..316: topmost 0..3
-constexpr USHORT CMD_CORNER = 317;      // 317..321: corner 0..4
-constexpr USHORT CMD_LOCK = 325;        // toggle lock position
+constexpr USHORT CMD_SAVE = 307;         // write the settings file
+constexpr USHORT CMD_CLOSE = 308;        // menu "~Close"
+constexpr USHORT CMD_PROPERTIES = 310;   // menu "Propertie~s"
+constexpr USHORT CMD_TWELVE_HOUR = 311;  // toggle 12-hour mode
+constexpr USHORT CMD_TOPMOST = 313;      // 313..316: topmost 0..3
+constexpr USHORT CMD_CORNER = 317;       // 317..321: corner 0..4
+constexpr USHORT CMD_LOCK = 325;         // toggle lock position
 
 // The client's one timer (1000 ms).
 constexpr ULONG ID_TIMER = 0x8006;

@@ -1,8 +1,6 @@
 // The clock's client window: creation and destruction, and one table that maps each
 // message to its handler. Commands, painting, the topmost rules and the notebook live in
 // their own files (clock_window.h lists them).
-#include <iterator>
-
 #include "clock/clock_window.h"
 #include "clock/layout.h"
 #include "clock/tvx_clock_res.h"
@@ -27,6 +25,7 @@ MRESULT on_create(ClockState& s, HWND hwnd, MPARAM, MPARAM) {
     const Metrics& m = metrics(large);
     s.strips[i] = GpiLoadBitmap(NULLHANDLE, NULLHANDLE, IDB_MONTHS_SMALL + i, 12 * m.month_width, m.month_height);
   }
+  s.canvas.open(window_width(true, true), window_height(true));  // room for the largest face
   load_menu(s);
   WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, ID_TIMER, 1000);
   return MRFROMLONG(FALSE);
@@ -38,6 +37,7 @@ MRESULT on_destroy(ClockState& s, HWND hwnd, MPARAM, MPARAM) {
     if (strip) GpiDeleteBitmap(strip);
     strip = NULLHANDLE;
   }
+  s.canvas.close();
   if (s.menu) WinDestroyWindow(s.menu);
   s.menu = NULLHANDLE;
   return nullptr;

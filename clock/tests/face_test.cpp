@@ -61,6 +61,18 @@ TEST_F(Face, LastDayOfTheYearShowsTheTwelfthCell) {
   EXPECT_TRUE(shows_small_digits(win, day_origin(true, true).x, 6, "01", true, false));
 }
 
+TEST_F(Face, MonochromeRepaintsEveryGlyphAndTheMonthInWhite) {
+  set_time(2024, 7, 14, 9, 41, 27);
+  start(config(true, false, false, true).c_str());
+  command(CMD_MONOCHROME);
+  const tvx::gpi::Surface win = pixels();
+  EXPECT_TRUE(shows_large_digits(win, 8, 6, "09:41:27", true, true));
+  EXPECT_TRUE(shows_small_digits(win, day_origin(true, true).x, 6, "14", true, true));
+  EXPECT_TRUE(shows_strip_part(win, month_box(true, true), true, true, month_cell_x(true, 7)));
+  tvx::testing::pass_ms(1000);
+  EXPECT_TRUE(shows_large_digits(pixels(), 8, 6, "09:41:28", true, true));
+}
+
 TEST_F(Face, SwitchingToTheTwelveHourDialRedrawsThePanel) {
   set_time(2024, 3, 5, 14, 5, 9);
   start(config(false, false, false, true).c_str());

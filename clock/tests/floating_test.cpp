@@ -42,13 +42,13 @@ TEST_F(Floating, WidthFollowsSizeAndSecondsAndTheCornerHoldsTheWindow) {
   };
   const Step steps[] = {
       {0, 94, 26, 931, 743},
-      {CMD_SECONDS, 70, 26, 955, 743},           // narrower, still one pixel past the right edge
+      {CMD_SECONDS, 70, 26, 955, 743},  // narrower, still one pixel past the right edge
       {CMD_LARGE, 98, 33, 927, 736},
       {CMD_SECONDS, 134, 33, 891, 736},
       {CMD_CORNER + 4, 134, 33, 891, -1},
       {CMD_SMALL, 94, 26, 931, -1},
       {CMD_CORNER + 3, 94, 26, -1, -1},
-      {CMD_CORNER, 94, 26, -1, -1},              // unbinding leaves the window where it is
+      {CMD_CORNER, 94, 26, -1, -1},  // unbinding leaves the window where it is
       {CMD_SECONDS, 70, 26, -1, -1},
   };
   for (const Step& s : steps) {

@@ -78,7 +78,8 @@ TEST_F(Notebook, MenuOpensThePropertiesWhosePageCommandsTheClockAndSetsTheTime) 
   auto script = [&] {
     tvx::testing::settle();
     click_on(clock_frame, 2);
-    tvx::headless::type_char('s');  // Propertie~s
+    tvx::headless::press_key(VK_DOWN);  // the first item, "Propertie~s"
+    tvx::headless::press_key(VK_ENTER);
     tvx::testing::settle();
     const HWND dlg = top_window("Tavix Clock - Properties");
     ASSERT_NE(dlg, NULLHANDLE);

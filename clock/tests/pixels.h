@@ -43,7 +43,7 @@ inline tvx::gpi::Surface month_strip(bool large, bool mono) {
 // Each character of text drawn as a glyph of the large font at (x + i x glyph width, y).
 inline ::testing::AssertionResult shows_large_digits(const tvx::gpi::Surface& win, LONG x, LONG y, const char* text,
                                                      bool large, bool mono) {
-  const LONG w = metrics(large).digit_width, h = large ? 21 : 14;
+  const LONG w = metrics(large).digit_width, h = metrics(large).digit_height;
   for (size_t i = 0; i < std::strlen(text); ++i) {
     auto r = same_block(win, x + LONG(i) * w, y, large_font(large, mono), (text[i] - '0') * w, 0, w, h);
     if (!r) return r << " in glyph " << i << " of \"" << text << "\"";
@@ -53,7 +53,8 @@ inline ::testing::AssertionResult shows_large_digits(const tvx::gpi::Surface& wi
 
 inline ::testing::AssertionResult shows_small_digits(const tvx::gpi::Surface& win, LONG x, LONG y, const char* text,
                                                      bool large, bool mono) {
-  const LONG w = large ? 7 : 5, h = large ? 9 : 6, advance = large ? 10 : 7;
+  const Metrics& m = metrics(large);
+  const LONG w = m.small_width, h = m.small_height, advance = m.small_advance;
   for (size_t i = 0; i < std::strlen(text); ++i) {
     auto r = same_block(win, x + LONG(i) * advance, y, small_font(large, mono), (text[i] - '0') * w, 0, w, h);
     if (!r) return r << " in glyph " << i << " of \"" << text << "\"";

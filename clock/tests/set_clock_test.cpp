@@ -1,8 +1,9 @@
 // "Set time" and "Set date" set the platform clock (here the manual one): the rest of the
 // date and time stays as it was, and a date that does not exist changes nothing.
+#include "clock/set_clock.h"
+
 #include <gtest/gtest.h>
 
-#include "clock/set_clock.h"
 #include "platform/dos/datetime.h"
 #include "platform/testing/settle.h"
 

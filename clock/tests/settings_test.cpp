@@ -1,12 +1,13 @@
 // The Tavix_Clock section: built-in defaults without a file, off and 0 for missing keys,
 // exact switch words, ranges, and the exact text written back (atomic, owner-only).
+#include "clock/settings.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "clock/settings.h"
 #include "library/tests/temp_files.h"
 
 namespace tvx::clk {
@@ -45,15 +46,17 @@ TEST(Settings, ValuesAreReadByTheirExactRules) {
                                        .c_str());
   EXPECT_EQ(s.x, -12);
   EXPECT_EQ(s.y, 40);
-  EXPECT_EQ(s.topmost, 2);       // only the two low bits count
+  EXPECT_EQ(s.topmost, 2);  // only the two low bits count
   EXPECT_TRUE(s.monochrome);
-  EXPECT_FALSE(s.large);         // "yes" is compared exactly
-  EXPECT_TRUE(s.twelve_hour);    // trailing blanks are not part of the value
+  EXPECT_FALSE(s.large);       // "yes" is compared exactly
+  EXPECT_TRUE(s.twelve_hour);  // trailing blanks are not part of the value
   EXPECT_FALSE(s.seconds);
-  EXPECT_FALSE(s.lock);          // a ";" right after a character stays in the value
-  EXPECT_EQ(s.corner, 0);        // outside 0-4
+  EXPECT_FALSE(s.lock);    // a ";" right after a character stays in the value
+  EXPECT_EQ(s.corner, 0);  // outside 0-4
 
-  const Settings huge = read_settings(files.write("huge.Cfg", "[Tavix_Clock]\nx=99999999999999\ny=-99999999999999\ncornerbind=-1\ntopmost=-1\n").c_str());
+  const Settings huge = read_settings(
+      files.write("huge.Cfg", "[Tavix_Clock]\nx=99999999999999\ny=-99999999999999\ncornerbind=-1\ntopmost=-1\n")
+          .c_str());
   EXPECT_EQ(huge.x, 2147483647);
   EXPECT_EQ(huge.y, -2147483647 - 1);
   EXPECT_EQ(huge.corner, 0);
