@@ -1,9 +1,13 @@
 // Common options, display choice, --exit-after and --snapshot for every program.
 #include "platform/app/app.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/backend_choice.h"
 #include "platform/gpi/surface.h"
@@ -38,6 +42,27 @@ MRESULT exit_timer_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return nullptr;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// Interrupts and terminations close the program through WM_CLOSE like any other close, so
+// its settings are saved; a second one ends it at once.
+sigset_t closing_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+void close_on_signals(HWND frame) {
+  std::thread([frame] {
+    const sigset_t set = closing_signals();
+    int signal = 0;
+    if (sigwait(&set, &signal) != 0) return;
+    WinPostMsg(frame, WM_CLOSE, nullptr, nullptr);
+    if (sigwait(&set, &signal) == 0) _exit(128 + signal);
+  }).detach();
 }
 
 }  // namespace
@@ -80,11 +105,17 @@ Parsed parse_options(const ProgramInfo& info, int argc, char** argv, Options& ou
 }
 
 void start_display(const Options& options) {
+  // Blocked here, before any thread starts, so that every thread inherits the mask and only
+  // the waiting thread of watch_main_frame() receives them.
+  const sigset_t set = closing_signals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
   choose_display(options.headless ? Display::Headless : Display::Automatic);
 }
 
 void watch_main_frame(HWND frame, const Options& options) {
-  if (options.exit_after < 0 || !frame) return;
+  if (!frame) return;
+  close_on_signals(frame);
+  if (options.exit_after < 0) return;
   exit_frame = frame;
   WinRegisterClass(0, "TavixExitTimer", exit_timer_proc, 0, 0);
   HWND timer = WinCreateWindow(HWND_OBJECT, "TavixExitTimer", nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);

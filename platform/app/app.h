@@ -30,9 +30,11 @@ enum class Parsed { Run, ExitOk, ExitUsage };
 // standard error and gives ExitUsage.
 Parsed parse_options(const ProgramInfo& info, int argc, char** argv, Options& out);
 
-// Chooses the display (headless when asked or when there is no X display).
+// Chooses the display (headless when asked or when there is no X display). Call it before
+// any thread starts.
 void start_display(const Options& options);
-// Once the main frame exists: closes it through WM_CLOSE after options.exit_after seconds.
+// Once the main frame exists: closes it through WM_CLOSE (which saves) on Ctrl+C, SIGTERM
+// or SIGHUP, and after options.exit_after seconds when that was asked for.
 void watch_main_frame(HWND frame, const Options& options);
 // After the message loop: writes the snapshot when one was asked for.
 void finish(const Options& options);

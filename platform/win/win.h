@@ -338,11 +338,6 @@ BOOL WinQueryPointerPos(HWND desktop, POINTL* p);  // screen coordinates
 BOOL WinSetCapture(HWND desktop, HWND hwnd);  // 0 releases
 HWND WinQueryCapture(HWND desktop);
 LONG WinGetKeyState(HWND desktop, LONG vkey);  // 0x8000: down
-BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER icon, ULONG flags);
-constexpr ULONG DP_NORMAL = 0;
-constexpr ULONG DP_HALFTONED = 1;
-constexpr ULONG DP_INVERTED = 2;
-constexpr ULONG DP_MINI = 4;
 // Icon id of the resources of module (NULLHANDLE: the program) as a pointer handle.
 HPOINTER WinLoadPointer(HWND desktop, HMODULE module, ULONG id);
 BOOL WinDestroyPointer(HPOINTER icon);
