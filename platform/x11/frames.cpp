@@ -76,16 +76,18 @@ void X11Backend::top_created(win::Window* w) {
   t.kind = info.kind;
   t.x = info.x, t.y = info.y, t.cx = info.cx, t.cy = info.cy;
   t.surface = info.surface;
-  t.override_redirect = info.kind == win::TopKind::Popup;
+  // Unmanaged until shown (see sync_mapping): moves before then go straight to the server
+  // instead of through the window manager, which could carry them out after later ones.
+  t.override_redirect = true;
 
   XSetWindowAttributes a{};
   a.background_pixmap = None;  // exposed parts are drawn from the surface, never cleared first
   a.border_pixel = 0;
   a.event_mask = kTopEvents;
-  a.override_redirect = t.override_redirect ? True : False;
+  a.override_redirect = True;
   a.bit_gravity = NorthWestGravity;
-  t.xid = XCreateWindow(dpy(), c_->root(), int(t.x), int(x_top_of(t.y, t.cy)), unsigned(std::max<LONG>(t.cx, 1)),
-                        unsigned(std::max<LONG>(t.cy, 1)), 0, CopyFromParent, InputOutput, CopyFromParent,
+  const XRectangle r = x_rect(t);
+  t.xid = XCreateWindow(dpy(), c_->root(), r.x, r.y, r.width, r.height, 0, CopyFromParent, InputOutput, CopyFromParent,
                         CWBackPixmap | CWBorderPixel | CWEventMask | CWOverrideRedirect | CWBitGravity, &a);
 
   XClassHint cls{const_cast<char*>(program_name().c_str()), const_cast<char*>("Tavix")};
@@ -99,7 +101,6 @@ void X11Backend::top_created(win::Window* w) {
   tops_[t.hwnd] = std::move(top);
   apply_kind(t, info);
   apply_names(t, info);
-  place(t);
 }
 
 void X11Backend::top_destroyed(win::Window* w) {
@@ -157,13 +158,23 @@ void X11Backend::sync_mapping(Top& t, const TopInfo& info) {
     apply_icon(t, info.icon);
     apply_skip_taskbar(t, t.skip_taskbar);  // the window manager dropped the state at withdrawal
     t.x = info.x, t.y = info.y, t.cx = info.cx, t.cy = info.cy;
-    place(t);
+    place(t);  // also tells the window manager where it is to keep the window
+    set_managed(t, t.kind != win::TopKind::Popup);
     XMapRaised(dpy(), t.xid);
   } else {
     // Withdrawn (not iconified): the window manager forgets it until it is shown again.
     XWithdrawWindow(dpy(), t.xid, DefaultScreen(dpy()));
+    set_managed(t, false);
   }
   t.mapped = show;
+}
+
+void X11Backend::set_managed(Top& t, bool managed) {
+  if (managed == !t.override_redirect) return;
+  XSetWindowAttributes attrs{};
+  attrs.override_redirect = managed ? False : True;
+  XChangeWindowAttributes(dpy(), t.xid, CWOverrideRedirect, &attrs);
+  t.override_redirect = !managed;
 }
 
 void X11Backend::top_activate(win::Window* w) {
@@ -196,10 +207,20 @@ void X11Backend::repaint(Top& t, const gpi::PixelRect& r) {
   blitter_->put(t.image, t.xid, *t.surface, r.x0, r.y0, r.width(), r.height());
 }
 
+XRectangle X11Backend::x_rect(const Top& t) const {
+  // The server takes 16-bit coordinates and refuses a window reaching past them: anything
+  // further out is clamped, not wrapped around to the other side of the screen.
+  auto size = [](int64_t v) { return static_cast<unsigned short>(std::clamp<int64_t>(v, 1, 32767)); };
+  auto position = [](int64_t v, unsigned short extent) { return short(std::clamp<int64_t>(v, -32768, 32767 - extent)); };
+  const unsigned short w = size(t.cx), h = size(t.cy);
+  return XRectangle{position(t.x, w), position(int64_t{screen_.cy} - t.y - t.cy, h), w, h};
+}
+
 void X11Backend::place(Top& t) {
-  const int x = int(t.x), y = int(x_top_of(t.y, t.cy));
-  const unsigned w = unsigned(std::max<LONG>(t.cx, 1)), h = unsigned(std::max<LONG>(t.cy, 1));
-  if (!t.override_redirect && !t.mapped) {
+  const XRectangle r = x_rect(t);
+  const int x = r.x, y = r.y;
+  const unsigned w = r.width, h = r.height;
+  if (!t.mapped && t.kind != win::TopKind::Popup) {
     // The position is the user's and the program's own choice: the window manager keeps it.
     XSizeHints hints{};
     hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
@@ -221,13 +242,6 @@ void X11Backend::apply_kind(Top& t, const TopInfo& info) {
   t.kind = info.kind;
   t.frame_flags = info.frame_flags;
   t.owner = info.owner;
-  // Override-redirect can only change while the window manager does not hold the window.
-  if (popup != t.override_redirect && !t.mapped) {
-    XSetWindowAttributes attrs{};
-    attrs.override_redirect = popup ? True : False;
-    XChangeWindowAttributes(dpy(), t.xid, CWOverrideRedirect, &attrs);
-    t.override_redirect = popup;
-  }
   XWMHints wm{};
   wm.flags = InputHint | StateHint;
   wm.input = popup ? False : True;  // pop-ups never take the focus

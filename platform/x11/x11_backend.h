@@ -49,7 +49,7 @@ struct Top {
   ULONG frame_flags = 0;
   HWND owner = 0;
   bool kind_applied = false;
-  bool override_redirect = false;
+  bool override_redirect = true;  // true while unmapped and for pop-ups: no window manager involved
   bool mapped = false;
   bool skip_taskbar = false;
   HPOINTER icon = 0;                  // the icon published as _NET_WM_ICON
@@ -132,19 +132,20 @@ class X11Backend final : public win::Backend {
   // x11_backend.cpp
   Display* dpy() const { return c_->display(); }
   bool dead() const { return c_->dead(); }
-  LONG x_top_of(LONG y, LONG cy) const { return screen_.cy - (y + cy); }  // core y -> X y
   POINTL core_point(int root_x, int root_y) const { return POINTL{root_x, screen_.cy - 1 - root_y}; }
   Top* top_by_xid(::Window xid);
   Top* top_by_hwnd(HWND hwnd);
 
   // frames.cpp
   static TopInfo describe(win::Window* w);
+  XRectangle x_rect(const Top& t) const;  // where the window goes on the server
   void apply_kind(Top& t, const TopInfo& info);
   void apply_names(Top& t, const TopInfo& info);
   void apply_icon(Top& t, HPOINTER icon);
   void apply_skip_taskbar(Top& t, bool skip);
   void place(Top& t);
   void sync_mapping(Top& t, const TopInfo& info);
+  void set_managed(Top& t, bool managed);  // hands the window to the window manager or takes it back
   void repaint(Top& t, const gpi::PixelRect& r);
   void screen_resized(int width, int height);
 

@@ -51,6 +51,21 @@ TEST_F(Frames, SitBorderlessExactlyWhereTheCorePutsThemEvenOffScreen) {
   EXPECT_EQ(xprop(id, "_NET_FRAME_EXTENTS"), "0, 0, 0, 0");
 }
 
+TEST_F(Frames, FarOffPositionsAreClampedNotWrappedAround) {
+  // A pop-up, which no window manager moves: the server takes 16-bit coordinates only.
+  const HWND popup = show_frame("Tavix Far", 100000, -100000, 40, 20, FCF_NOBYTEALIGN);
+  std::optional<XGeometry> g;
+  EXPECT_TRUE(pump_until([&] {
+    g = xwininfo(xid(popup));
+    return g && g->x == 32767 - 40 && g->y == 32767 - 20 && g->width == 40;
+  })) << (g ? g->x : -1) << "," << (g ? g->y : -1);
+  WinSetWindowPos(popup, NULLHANDLE, -100000, 100000, 0, 0, SWP_MOVE);
+  EXPECT_TRUE(pump_until([&] {
+    g = xwininfo(xid(popup));
+    return g && g->x == -32768 && g->y == -32768;
+  }));
+}
+
 TEST_F(Frames, AreListedWithTitleProcessAndIconOrKeptOutOfTheTaskList) {
   ULONG flags = FCF_TASKLIST | FCF_NOBYTEALIGN;
   HWND client = 0;
