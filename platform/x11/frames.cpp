@@ -5,7 +5,10 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -164,9 +167,27 @@ void X11Backend::sync_mapping(Top& t, const TopInfo& info) {
   } else {
     // Withdrawn (not iconified): the window manager forgets it until it is shown again.
     XWithdrawWindow(dpy(), t.xid, DefaultScreen(dpy()));
+    if (!t.override_redirect) wait_until_released(t);
     set_managed(t, false);
   }
   t.mapped = show;
+}
+
+void X11Backend::wait_until_released(Top& t) {
+  // Until the window manager has let go (the window back on the root, no WM_STATE), any
+  // move would land in its frame and a new map would race with its clean-up. It takes a
+  // round trip or two; a window manager that never answers is waited for a second.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!dead() && std::chrono::steady_clock::now() < limit) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ErrorTrap trap(*c_);
+    const bool listed = XQueryTree(dpy(), t.xid, &root, &parent, &children, &count) != 0;
+    if (children) XFree(children);
+    if (!listed || trap.failed_already()) return;
+    if (parent == c_->root() && read_items(*c_, t.xid, c_->atoms().WM_STATE, AnyPropertyType, 1).empty()) return;
+    poll(nullptr, 0, 2);
+  }
 }
 
 void X11Backend::set_managed(Top& t, bool managed) {

@@ -145,7 +145,8 @@ class X11Backend final : public win::Backend {
   void apply_skip_taskbar(Top& t, bool skip);
   void place(Top& t);
   void sync_mapping(Top& t, const TopInfo& info);
-  void set_managed(Top& t, bool managed);  // hands the window to the window manager or takes it back
+  void set_managed(Top& t, bool managed);
+  void wait_until_released(Top& t);  // after a withdrawal, until the window manager let go  // hands the window to the window manager or takes it back
   void repaint(Top& t, const gpi::PixelRect& r);
   void screen_resized(int width, int height);
 

@@ -51,6 +51,21 @@ TEST_F(Frames, SitBorderlessExactlyWhereTheCorePutsThemEvenOffScreen) {
   EXPECT_EQ(xprop(id, "_NET_FRAME_EXTENTS"), "0, 0, 0, 0");
 }
 
+TEST_F(Frames, HiddenAndAtOnceShownElsewhereLandsThere) {
+  // The window manager lets go of a hidden frame asynchronously: the new place must not
+  // land in its old frame.
+  const HWND frame = show_frame("Tavix Again", 100, 100, 80, 30);
+  for (LONG x : {300, 420, 40}) {
+    WinShowWindow(frame, FALSE);
+    WinSetWindowPos(frame, HWND_TOP, x, 200, 0, 0, SWP_MOVE | SWP_SHOW);
+    std::optional<XGeometry> g;
+    EXPECT_TRUE(pump_until([&] {
+      g = xwininfo(xid(frame));
+      return g && g->viewable && g->x == x && g->y == screen().cy - 230;
+    })) << x << ": at " << (g ? g->x : -1) << "," << (g ? g->y : -1);
+  }
+}
+
 TEST_F(Frames, FarOffPositionsAreClampedNotWrappedAround) {
   // A pop-up, which no window manager moves: the server takes 16-bit coordinates only.
   const HWND popup = show_frame("Tavix Far", 100000, -100000, 40, 20, FCF_NOBYTEALIGN);
