@@ -29,7 +29,8 @@ constexpr ULONG kPipeReadBytes = 127;
 
 class PipeListener {
  public:
-  PipeListener() = default;
+  // last_key: the key handed out last (tests start elsewhere than 0 to see keys wrap).
+  explicit PipeListener(ULONG last_key = 0) : key_sequence_(last_key) {}
   ~PipeListener();  // closes the pipes still open
   PipeListener(const PipeListener&) = delete;
   PipeListener& operator=(const PipeListener&) = delete;
