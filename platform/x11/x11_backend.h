@@ -59,7 +59,8 @@ struct Top {
   std::optional<gpi::PixelRect> exposed;  // X orientation, gathered until the last Expose
 };
 
-// What we know of another program's window; each part is read again after it changes.
+// What we know of a window in the switch list (another program's; of ours only the jump
+// flag); each part is read again after the window's properties change.
 struct Foreign {
   std::optional<std::string> title;
   std::optional<PID> pid;
