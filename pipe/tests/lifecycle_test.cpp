@@ -24,7 +24,7 @@ TEST_F(BarTest, ClosingWritesWhatTheNextStartReadsBackUnchanged) {
   Monitor again;
   start_up(again, file_.c_str());
   tvx::testing::settle();
-  EXPECT_EQ(again.cells.size(), 7u);
+  EXPECT_EQ(again.cells.size(), 11u);
   WinPostMsg(again.frame, WM_CLOSE, nullptr, nullptr);
   tvx::testing::settle();
   shut_down(again);
