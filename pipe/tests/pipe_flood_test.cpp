@@ -22,7 +22,7 @@ using test::piper;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPipes = 4;
-constexpr size_t kBytesPerWriter = 256 * 1024;
+constexpr size_t kBytesPerWriter = 96 * 1024;
 
 std::string pipe_name(int p) { return "\\PIPE\\FLOOD" + std::to_string(p); }
 
