@@ -45,7 +45,8 @@ std::vector<double> measure(tvx::pipe::Monitor& m, int writes, bool keep_open) {
   int fd = keep_open ? open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1;
   std::vector<double> us;
   for (int i = -100; i < writes; ++i) {  // the first 100 warm up
-    const std::string value = (keep_open ? "k" : "e") + std::to_string(i);
+    std::string value = keep_open ? "k" : "e";
+    value += std::to_string(i);
     const std::string line = value + "\n";
     const auto t0 = Clock::now();
     if (!keep_open) fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
