@@ -2,6 +2,7 @@
 // added, removed, reordered and edited between and during passes. Run under ThreadSanitizer
 // this shows the sharing is race-free; everywhere it shows texts land on live cells only.
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -76,6 +77,12 @@ TEST(TableStress, PassesOnSnapshotsWhileTheMainThreadReshapesTheTable) {
         table.replace({});
         break;
     }
+  }
+  // However the threads were scheduled above, passes over a live cell must produce texts.
+  table.append(make_cell(TYPE_UPTIME, CELL_ENABLED));
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (sink.texts.load() + sink.expiries.load() == 0 && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::yield();
   }
   done = true;
   worker.join();
