@@ -1,7 +1,10 @@
 // Face names to font files. The names programs store ("Helv", "Courier", "Tms Rmn")
 // map to the metric-compatible Liberation faces first, then to fontconfig's generic
-// families; other names are looked up as they are, falling back to sans.
+// families; other names are looked up as they are, falling back to sans. The Liberation
+// faces are taken straight from their package's folder when it is there: loading
+// fontconfig's configuration and caches costs a small program most of a megabyte.
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -41,6 +44,10 @@ Candidates candidates(const std::string& name) {
   return {{name, "sans-serif"}, 1};
 }
 
+// Where the Liberation packages put their files (fonts-liberation, fonts-liberation2).
+constexpr const char* kPackageFolders[] = {"/usr/share/fonts/truetype/liberation/",
+                                           "/usr/share/fonts/truetype/liberation2/"};
+
 bool is_generic(const std::string& family) {
   return family == "sans-serif" || family == "serif" || family == "monospace";
 }
@@ -78,6 +85,24 @@ std::optional<FaceChoice> query(const std::string& family, bool bold, bool itali
   FcPatternDestroy(match);
   return choice;
 }
+
+}  // namespace
+
+std::optional<FaceChoice> packaged_face(const std::string& family, bool bold, bool italic) {
+  const char* stem = nullptr;
+  if (strcasecmp(family.c_str(), "Liberation Sans") == 0) stem = "LiberationSans-";
+  if (strcasecmp(family.c_str(), "Liberation Mono") == 0) stem = "LiberationMono-";
+  if (strcasecmp(family.c_str(), "Liberation Serif") == 0) stem = "LiberationSerif-";
+  if (stem == nullptr) return std::nullopt;
+  const char* style = bold ? (italic ? "BoldItalic" : "Bold") : (italic ? "Italic" : "Regular");
+  for (const char* folder : kPackageFolders) {
+    std::string file = std::string(folder) + stem + style + ".ttf";
+    if (access(file.c_str(), R_OK) == 0) return FaceChoice{std::move(file), 0, false, false, false};
+  }
+  return std::nullopt;
+}
+
+namespace {
 
 struct FaceTable {
   std::mutex lock;
@@ -117,6 +142,11 @@ void finish_fontconfig() {
 }  // namespace
 
 FaceChoice match_face(const std::string& name, bool bold, bool italic) {
+  const Candidates c = candidates(name);
+  if (auto choice = packaged_face(c.families.front(), bold, italic)) {
+    choice->matched = c.matching > 0;
+    return *choice;
+  }
   Fontconfig& fc = fontconfig();
   std::lock_guard guard(fc.lock);
   if (fc.finished) return FaceChoice{};
@@ -125,7 +155,6 @@ FaceChoice match_face(const std::string& name, bool bold, bool italic) {
     fc.ready = true;
     std::atexit(finish_fontconfig);
   }
-  const Candidates c = candidates(name);
   for (size_t i = 0; i < c.families.size(); ++i) {
     if (auto choice = query(c.families[i], bold, italic)) {
       choice->matched = i < c.matching;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,9 +26,13 @@ struct FaceChoice {
 // The face for a name and style, remembered per name. TVX_FONT_FILE, read on first use,
 // replaces every face with that one file.
 FaceChoice choose_face(const std::string& name, bool bold, bool italic);
-// The fontconfig mapping alone ("Helv" -> a Helvetica-like sans, "Courier" -> a mono
-// face, "Tms Rmn" -> a serif, others by name, falling back to sans); no cache, no override.
+// The mapping alone ("Helv" -> a Helvetica-like sans, "Courier" -> a mono face, "Tms Rmn"
+// -> a serif, others by name through fontconfig, falling back to sans); no cache, no override.
 FaceChoice match_face(const std::string& name, bool bold, bool italic);
+// The file of a Liberation family ("Liberation Sans", "Liberation Mono", "Liberation Serif")
+// in the style asked for, found in its package's folder without asking fontconfig; nullopt
+// for other families or when the package is not installed.
+std::optional<FaceChoice> packaged_face(const std::string& family, bool bold, bool italic);
 
 // One rendered character. The bitmap's top-left pixel sits `left` columns right of the
 // pen and `top` - 1 rows above the baseline row; rows are stored top first.

@@ -1,6 +1,7 @@
 // Fonts and text with the pinned Liberation Sans: metrics that add up, text boxes that
 // grow with the text and move with the alignment, drawn text that stays inside its box,
 // opaque and clipped strings, UTF-8 with stray bytes, and the face-name mapping.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -348,6 +349,40 @@ TEST(FaceNames, MapToSansMonoAndSerifFaces) {
     EXPECT_EQ(f.matched, c.matched) << c.name;
     EXPECT_FALSE(f.embolden) << c.name;  // real bold faces exist for all of these
   }
+}
+
+// fontconfig's own answer for a family and style, from a configuration of the test's own.
+std::string fontconfig_file(const char* family, bool bold, bool italic) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcChar8* file = nullptr;
+  std::string found;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) found = reinterpret_cast<char*>(file);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
+  return found;
+}
+
+TEST(FaceNames, PackagedLiberationFilesAreFontconfigsChoice) {
+  for (const char* family : {"Liberation Sans", "Liberation Mono", "Liberation Serif"}) {
+    for (int style = 0; style < 4; ++style) {
+      const bool bold = style & 1, italic = style & 2;
+      const auto packaged = packaged_face(family, bold, italic);
+      if (!packaged) GTEST_SKIP() << "the Liberation fonts are not installed";
+      EXPECT_EQ(packaged->file, fontconfig_file(family, bold, italic)) << family << " style " << style;
+      EXPECT_FALSE(packaged->embolden || packaged->slant) << family;
+    }
+  }
+  EXPECT_FALSE(packaged_face("DejaVu Sans", false, false));
+  EXPECT_FALSE(packaged_face("Liberation", false, false));
 }
 
 }  // namespace
