@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# tvx_pipe next to the bars people use today, in the same run of the peers' measuring
+# script (shared/peers/measure.sh: Xvfb + openbox, CPU and resident memory over a window of
+# S seconds after a warm-up, medians of -n runs). tvx_pipe shows bench/reference_pipe.cfg,
+# about a dozen cells refreshed every second like the peers' configurations; the file is
+# copied to a temporary folder first, since the program saves its settings when it closes.
+# Nothing is built here: hand it the bin folder of a Release build.
+#
+#   bench/pipe_vs_peers.sh [BIN_DIR] [measure.sh options...]
+#       BIN_DIR  holds tvx_pipe (default build/release/bin)
+#   S=60 -n 2 by default; other measure.sh options pass through, e.g.
+#   S=30 bench/pipe_vs_peers.sh /work/build-rel/bin -n 3 -p conky,gkrellm
+#   PEERS_DIR=/path/to/peers bench/pipe_vs_peers.sh ...   where measure.sh lives
+#       (default: ../shared/peers beside the repository)
+#   PIPE_VERSION="tavix abc123" ...   the version shown for tvx_pipe (default: the tree's commit)
+set -uo pipefail
+export LC_ALL=C
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/release/bin}
+[ $# -gt 0 ] && shift
+peers=${PEERS_DIR:-$root/../shared/peers}
+export S=${S:-60}
+
+[ -x "$bin/tvx_pipe" ] || { echo "no tvx_pipe in $bin (build a Release first)" >&2; exit 2; }
+[ -x "$peers/measure.sh" ] || { echo "no measure.sh in $peers (set PEERS_DIR)" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/pipe-vs-peers.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cp "$root/bench/reference_pipe.cfg" "$work/reference_pipe.cfg"
+# Settings and pipes of a throw-away user: nothing of the real one is read or written.
+mkdir -p "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+
+has_runs=""
+for a in "$@"; do [ "$a" = -n ] && has_runs=1; done
+extra=()
+[ -z "$has_runs" ] && extra=(-n 2)
+
+"$peers/measure.sh" "${extra[@]}" "$@" \
+  --version "tvx_pipe=${PIPE_VERSION:-tavix $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?')}" \
+  --note "tvx_pipe=battery (not in the reference cells)" \
+  "tvx_pipe=env XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime $bin/tvx_pipe $work/reference_pipe.cfg"
