@@ -13,6 +13,11 @@
 namespace tvx::x11 {
 namespace {
 
+// Puts smaller than this go through the socket: a shared-memory put costs a completion
+// event that wakes the program again (and a round trip before the memory is reused), which
+// outweighs copying a few kilobytes; a bar's cells and a clock's digits never need the segment.
+constexpr size_t kShmMinBytes = 256 * 1024;
+
 int shift_of(unsigned long mask) { return mask ? std::countr_zero(mask) : 0; }
 int bits_of(unsigned long mask) { return std::popcount(mask); }
 
@@ -122,7 +127,8 @@ void Blitter::put(WindowImage& image, ::Window target, const gpi::Surface& surfa
   x = x0, y = y0, w = x1 - x0, h = y1 - y0;
   Display* d = c_.display();
 
-  if (shm_ && ensure_shm_image(image, surface.width(), surface.height())) {
+  const bool large = size_t(w) * size_t(h) * 4 >= kShmMinBytes;
+  if (shm_ && large && ensure_shm_image(image, surface.width(), surface.height())) {
     if (image.in_flight) {
       XSync(d, False);  // the server reads the memory while handling the put: done after a round trip
       image.in_flight = false;

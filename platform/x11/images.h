@@ -1,6 +1,6 @@
-// Copying parts of a window surface to its X window: through shared memory (XShm) when
-// the server offers it, else with plain XPutImage; any TrueColor visual, with a fast path
-// for the usual 24/32-bit one whose pixels match our own layout.
+// Copying parts of a window surface to its X window: large parts through shared memory
+// (XShm) when the server offers it, small ones and the rest with plain XPutImage; any
+// TrueColor visual, with a fast path for the usual 24/32-bit one whose pixels match ours.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -12,7 +12,10 @@
 namespace tvx::x11::testing {
 namespace {
 
-using Frames = X11Test;
+class Frames : public X11Test {
+ protected:
+  void expect_headless_pixels(LONG x, LONG y, LONG cx, LONG cy);
+};
 
 TEST_F(Frames, SitBorderlessExactlyWhereTheCorePutsThemEvenOffScreen) {
   const SIZEL s = screen();
@@ -228,15 +231,14 @@ TEST_F(Frames, ExposedPartsAreDrawnAgainWithoutAskingTheProgram) {
   EXPECT_EQ(paints(), painted);
 }
 
-TEST_F(Frames, ScreenPicturesMatchTheHeadlessRenderingPixelForPixel) {
-  const LONG x = 100, y = 120, cx = 300, cy = 30;
+// A frame of cx by cy at (x, y) shows on the server exactly what the same code draws into
+// memory on a headless desktop of the same size.
+void Frames::expect_headless_pixels(LONG x, LONG y, LONG cx, LONG cy) {
   const SIZEL s = screen();
   const HWND frame = show_frame("Tavix Pixels", x, y, cx, cy);
   std::optional<gpi::Surface> shown;
   gpi::Surface ours;
   std::string where;
-  // The same window drawn by the same code into memory, on a headless desktop of the
-  // same size.
   auto headless_screen = [&] {
     WinDestroyWindow(frame);
     win::install_backend(headless::make_backend(s.cx, s.cy));
@@ -255,6 +257,10 @@ TEST_F(Frames, ScreenPicturesMatchTheHeadlessRenderingPixelForPixel) {
   const gpi::Surface memory = headless_screen();
   EXPECT_TRUE(same_pixels(*shown, memory, x, y, cx, cy, &where)) << where;
 }
+
+// Small parts travel through the socket, large ones through shared memory.
+TEST_F(Frames, ScreenPicturesMatchTheHeadlessRenderingPixelForPixel) { expect_headless_pixels(100, 120, 300, 30); }
+TEST_F(Frames, LargeScreenPicturesMatchTheHeadlessRenderingToo) { expect_headless_pixels(100, 120, 480, 300); }
 
 }  // namespace
 }  // namespace tvx::x11::testing
