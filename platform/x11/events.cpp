@@ -3,6 +3,7 @@
 // away closes the program through its normal path.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,7 +24,19 @@ void drain(int fd) {
 
 }  // namespace
 
+bool X11Backend::anything_to_read() {
+  std::lock_guard lock(mutex_);
+  if (dead()) return !server_gone_reported_;
+  // Every locked section ends by handing over what Xlib already read (see Locked), so the
+  // socket, the wake-up descriptor and Xlib's own queue tell it all, for one poll.
+  pollfd p[2] = {{c_->fd(), POLLIN, 0}, {pending_fd_, POLLIN, 0}};
+  if (poll(p, 2, 0) < 0) return true;
+  return p[0].revents != 0 || p[1].revents != 0 || QLength(dpy()) > 0;
+}
+
 void X11Backend::pump() {
+  // The loop asks on every message; most times the server has sent nothing.
+  if (!anything_to_read()) return;
   std::vector<CoreWork> work;
   {
     Locked lock(*this);

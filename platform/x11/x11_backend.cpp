@@ -90,7 +90,8 @@ SIZEL X11Backend::screen_size() {
 }
 
 std::vector<int> X11Backend::wait_fds() {
-  Locked lock(*this);
+  // No Xlib call here: whatever Xlib read was handed over when the last locked section ended.
+  std::lock_guard lock(mutex_);
   if (dead()) return {};  // a hung-up socket stays readable: watching it would spin
   return {c_->fd(), pending_fd_};
 }

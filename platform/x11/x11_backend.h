@@ -152,6 +152,7 @@ class X11Backend final : public win::Backend {
   void screen_resized(int width, int height);
 
   // events.cpp
+  bool anything_to_read();  // the server sent something, Xlib holds events, or it hung up
   void handle(XEvent& e, std::vector<CoreWork>& work);
   void on_pointer(const XEvent& e, std::vector<CoreWork>& work);
   void on_key(XEvent& e, std::vector<CoreWork>& work);
