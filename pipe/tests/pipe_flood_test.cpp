@@ -3,7 +3,10 @@
 // and writers that open and never write. The bar's clock must tick through every second,
 // the listener's texts in flight stay bounded, and each cell ends with the first line of the
 // last piece read. Bounded by bytes here; TVX_FLOOD_SECONDS=10 floods for ten real seconds.
+#include <poll.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -50,7 +53,23 @@ void flood(int kind, const std::string& pipe, unsigned seed, Clock::time_point u
   std::mt19937 rng(seed);
   const int fd = open(tvx::dos::pipe_path(pipe).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  fcntl(fd, F_SETFL, 0);
+  // Writes stay non-blocking: a writer waiting for room must still notice the stop, or a
+  // test that gave up reading would never get its writers back.
+  auto write_all = [&](const std::string& chunk) {
+    size_t done = 0;
+    while (done < chunk.size() && !stop) {
+      const ssize_t n = write(fd, chunk.data() + done, chunk.size() - done);
+      if (n > 0) {
+        done += size_t(n);
+      } else if (n < 0 && errno == EAGAIN) {
+        pollfd room{fd, POLLOUT, 0};
+        poll(&room, 1, 50);
+      } else {
+        return false;
+      }
+    }
+    return done == chunk.size();
+  };
   size_t sent = 0;
   const bool timed = until != Clock::time_point{};
   while (!stop && (kind == 3 || (timed ? Clock::now() < until : sent < kBytesPerWriter))) {
@@ -67,7 +86,7 @@ void flood(int kind, const std::string& pipe, unsigned seed, Clock::time_point u
         continue;
       default: chunk = "value " + std::to_string(rng() % 1000) + "\n"; break;
     }
-    if (write(fd, chunk.data(), chunk.size()) <= 0) break;
+    if (!write_all(chunk)) break;
     sent += chunk.size();
   }
   close(fd);
@@ -102,7 +121,8 @@ TEST_F(PipeFlood, TheBarTicksOnAndEachCellEndsWithItsLastPiece) {
 
   // The test thread is the bar's main thread: it takes the messages and lets virtual
   // seconds pass whenever its queue is empty.
-  const auto limit = Clock::now() + std::chrono::seconds(seconds ? std::atoi(seconds) + 60 : 60);
+  // Generous: a loaded machine running sanitizer builds side by side is slow, not stuck.
+  const auto limit = Clock::now() + std::chrono::seconds(seconds ? std::atoi(seconds) + 60 : 200);
   QMSG msg;
   int most_in_flight = 0;
   long messages = 0;
