@@ -110,20 +110,6 @@ Units units_for(const char* font_spec) {
   return u;
 }
 
-struct Insets {
-  LONG left = 0, bottom = 0, right = 0, top = 0;
-};
-
-// Room the frame decorations take around a top-level dialog's inside.
-Insets decoration_insets(ULONG flags) {
-  Insets in;
-  if (!frame_is_decorated(flags) || !backend().draws_decorations()) return in;
-  const LONG border = (flags & (FCF_DLGBORDER | FCF_SIZEBORDER)) ? kDialogBorder : 1;
-  in.left = in.right = in.bottom = in.top = border;
-  if (flags & FCF_TITLEBAR) in.top += kTitleBarHeight;
-  return in;
-}
-
 POINTL screen_position_of(HWND hwnd) {
   POINTL p{0, 0};
   WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
@@ -201,7 +187,7 @@ HWND create_dialog(const DlgTemplate& t, HWND parent, HWND owner, PFNWP proc, HM
   sweep_states();
   const Units u = units_for(t.font);
   const bool top = parent == HWND_DESKTOP;
-  const Insets in = top ? decoration_insets(t.frame_flags) : Insets{};
+  const FrameInsets in = top ? frame_insets(t.frame_flags) : FrameInsets{};  // room for the decorations
   const LONG fw = u.x(t.cx) + in.left + in.right;
   const LONG fh = u.y(t.cy) + in.bottom + in.top;
   const POINTL pos = top ? place(t, u, owner, fw, fh, placement) : POINTL{u.x(t.x), u.y(t.y)};

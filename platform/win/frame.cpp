@@ -11,15 +11,22 @@ bool frame_is_decorated(ULONG flags) {
   return (flags & (FCF_TITLEBAR | FCF_DLGBORDER | FCF_SIZEBORDER | FCF_BORDER)) != 0;
 }
 
+LONG frame_border(ULONG flags) {
+  if (!frame_is_decorated(flags)) return 0;
+  return (flags & (FCF_DLGBORDER | FCF_SIZEBORDER)) ? kDialogBorder : 1;
+}
+
+FrameInsets frame_insets(ULONG flags) {
+  FrameInsets in;
+  if (!frame_is_decorated(flags) || !backend().draws_decorations()) return in;
+  in.left = in.bottom = in.right = in.top = frame_border(flags);
+  if (flags & FCF_TITLEBAR) in.top += kTitleBarHeight;
+  return in;
+}
+
 RECTL frame_client_rect(const Window* frame) {
-  RECTL r{0, 0, frame->cx, frame->cy};
-  if (!frame_is_decorated(frame->frame_flags) || !backend().draws_decorations()) return r;
-  const LONG border = (frame->frame_flags & (FCF_DLGBORDER | FCF_SIZEBORDER)) ? kDialogBorder : 1;
-  r.xLeft += border;
-  r.yBottom += border;
-  r.xRight -= border;
-  r.yTop -= border;
-  if (frame->frame_flags & FCF_TITLEBAR) r.yTop -= kTitleBarHeight;
+  const FrameInsets in = frame_insets(frame->frame_flags);
+  RECTL r{in.left, in.bottom, frame->cx - in.right, frame->cy - in.top};
   if (r.xRight < r.xLeft) r.xRight = r.xLeft;
   if (r.yTop < r.yBottom) r.yTop = r.yBottom;
   return r;

@@ -439,8 +439,8 @@ struct FrameGeometry {
 
 FrameGeometry frame_geometry(const Window* w) {
   FrameGeometry g;
-  if (!frame_is_decorated(w->frame_flags)) return g;
-  g.border = (w->frame_flags & (FCF_DLGBORDER | FCF_SIZEBORDER)) ? kDialogBorder : 1;
+  g.border = frame_border(w->frame_flags);
+  if (g.border == 0) return g;
   if (w->frame_flags & FCF_TITLEBAR) {
     g.title = RECTL{g.border, w->cy - g.border - kTitleBarHeight, w->cx - g.border, w->cy - g.border};
     if (w->frame_flags & FCF_SYSMENU) {
