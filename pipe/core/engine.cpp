@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "pipe/tvx_pipe_res.h"
 #include "platform/win/win.h"
@@ -23,16 +24,20 @@ void count_down(std::atomic<LONG>& counter) {
   }
 }
 
-void deliver_text(const CellView& cell, LONG index, MakeText make, const Snapshot& cells, WorkerContext& worker,
-                  TextSink& sink) {
+// The cell's new text in a record for the main thread; null when none could be made.
+CELLTEXT* make_text(const CellView& cell, LONG index, MakeText make, const Snapshot& cells, WorkerContext& worker) {
   CELLTEXT* record = new_cell_text(index, cell.id);
-  if (record == nullptr) return;
+  if (record == nullptr) return nullptr;
   if (make != nullptr) {
     SourceCall call{cell, *cell.work, cells.texts, worker};
     make(call, record->text);
     record->text[kTextSize - 1] = '\0';
   }
-  if (!sink.post_text(record)) delete record;
+  return record;
+}
+
+void post(CELLTEXT* record, TextSink& sink) {
+  if (record != nullptr && !sink.post_text(record)) delete record;
 }
 
 APIRET create_semaphore(const char* format, PID pid, HEV& sem) {
@@ -52,6 +57,9 @@ bool wait_for_post(HEV sem) {
 
 void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
   worker.new_pass();
+  // The texts go out together when the pass ends: the main thread wakes and repaints once
+  // for them, not once per cell while the pass is still reading the host.
+  std::vector<CELLTEXT*> texts;
   for (size_t i = 0; i < cells.cells.size(); ++i) {
     const CellView& cell = cells.cells[i];
     if (!(cell.config.flags & CELL_ENABLED)) continue;
@@ -63,7 +71,7 @@ void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
     const SourceRow& row = source_row(cell.config.type);
     switch (row.refresh) {
       case Refresh::Text:
-        deliver_text(cell, static_cast<LONG>(i), row.make, cells, worker, sink);
+        if (CELLTEXT* record = make_text(cell, static_cast<LONG>(i), row.make, cells, worker)) texts.push_back(record);
         break;
       case Refresh::MailCheck:
       case Refresh::Request:
@@ -79,6 +87,7 @@ void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
     LONG expected = before - 1;
     work.refreshcount.compare_exchange_strong(expected, std::max<LONG>(cell.config.refresh, 0));
   }
+  for (CELLTEXT* record : texts) post(record, sink);
   if (worker.check_requests > 0) sink.wake_mail();
 }
 
@@ -90,7 +99,7 @@ void mail_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
     const SourceRow& row = source_row(cell.config.type);
     if (row.refresh != Refresh::MailCheck) continue;
     cell.work->check_request.store(0);
-    deliver_text(cell, static_cast<LONG>(i), row.make, cells, worker, sink);
+    post(make_text(cell, static_cast<LONG>(i), row.make, cells, worker), sink);
   }
 }
 
