@@ -57,8 +57,6 @@ void place(Window* w, HWND behind) {
   }
 }
 
-bool surface_top(const Window* w) { return w->parent == &tree().desktop; }
-
 void destroy_tree(Window* w);
 
 }  // namespace
@@ -205,9 +203,9 @@ HWND WinCreateWindow(HWND parent_handle, PCSZ cls, PCSZ text, ULONG style, LONG 
     std::lock_guard lock(tree_lock());
     w->parent = parent;
     place(w, insert_behind ? insert_behind : HWND_TOP);
-    if (surface_top(w)) w->surface = std::make_unique<tvx::gpi::Surface>(w->cx, w->cy);
+    if (w->is_top()) w->surface = std::make_unique<tvx::gpi::Surface>(w->cx, w->cy);
   }
-  if (surface_top(w)) backend().top_created(w);
+  if (w->is_top()) backend().top_created(w);
 
   CREATESTRUCT cs{pres_params, ctl_data, id, insert_behind, owner_handle, cy, cx, y, x, style, text, cls, parent_handle};
   if (LONGFROMMR(call_proc(w, WM_CREATE, ctl_data, &cs)) != 0) {
@@ -219,7 +217,7 @@ HWND WinCreateWindow(HWND parent_handle, PCSZ cls, PCSZ text, ULONG style, LONG 
   if (w->cx || w->cy) send_size(w, 0, 0);
   if (w->style & WS_VISIBLE) {
     invalidate(w, nullptr);
-    if (surface_top(w)) backend().top_visibility_changed(w);
+    if (w->is_top()) backend().top_visibility_changed(w);
   }
   return h;
 }
@@ -238,7 +236,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
   }
   for (HWND h : owned) WinDestroyWindow(h);
   if (WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-  const bool top = surface_top(w);
+  const bool top = w->is_top();
   const bool was_visible = w->visible_in_tree();
   if (was_visible && !top && w->parent) {
     RECTL r{w->x, w->y, w->x + w->cx, w->y + w->cy};
@@ -353,7 +351,7 @@ BOOL WinIsChild(HWND hwnd, HWND parent) {
 BOOL WinSetParent(HWND hwnd, HWND parent_handle, BOOL /*redraw*/) {
   Window* w = find(hwnd);
   Window* p = find(parent_handle);
-  if (!w || !p || surface_top(w) || p == desktop()) return FALSE;  // top-level status never changes
+  if (!w || !p || w->is_top() || p == desktop()) return FALSE;  // top-level status never changes
   std::lock_guard lock(tree_lock());
   unlink(w);
   w->parent = p;
@@ -408,13 +406,7 @@ BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG value) {
   return TRUE;
 }
 
-USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
-  if (index == QWS_ID) {
-    Window* w = find(hwnd);
-    return w ? static_cast<USHORT>(w->id) : 0;
-  }
-  return static_cast<USHORT>(WinQueryWindowULong(hwnd, index));
-}
+USHORT WinQueryWindowUShort(HWND hwnd, LONG index) { return static_cast<USHORT>(WinQueryWindowULong(hwnd, index)); }
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
   Window* w = find(hwnd);
@@ -504,7 +496,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx, LONG cy, U
     if (!command) return FALSE;
     return backend().foreign_message(hwnd, WM_SYSCOMMAND, MPFROMSHORT(command), nullptr, &ignored) ? TRUE : FALSE;
   }
-  const bool top = surface_top(w);
+  const bool top = w->is_top();
   const LONG old_x = w->x, old_y = w->y, old_cx = w->cx, old_cy = w->cy;
   const bool was_visible = w->visible_in_tree();
   bool moved = false, sized = false, shown = false, hidden = false, restacked = false;
