@@ -22,8 +22,6 @@ void set_error(ULONG id, const std::string& text) {
   last_error.text = text;
 }
 
-void clear_error() { last_error = LastError{}; }
-
 }  // namespace tvx::win
 
 using namespace tvx::win;
@@ -51,8 +49,6 @@ BOOL WinFreeErrorInfo(ERRINFO* info) {
   std::free(info);
   return TRUE;
 }
-
-ULONG WinGetLastError(HAB) { return last_error.id; }
 
 PCSZ WinErrorInfoText(const ERRINFO* info) {
   if (!info || info->cDetailLevel == 0) return "";

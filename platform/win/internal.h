@@ -95,7 +95,6 @@ struct Queue {
   std::deque<SentMessage*> sent;
   std::deque<PendingInput> input;
   std::vector<Timer> timers;
-  int in_send = 0;  // nesting of procedure calls made for other threads' sends
   bool owns_display = false;  // the thread whose loop pumps the backend
   bool nudged = false;        // something other than a message needs a look (paint, input)
 };
@@ -107,7 +106,6 @@ Window* object_window();
 // The live window of a handle, null for 0, special handles and destroyed windows.
 Window* find(HWND hwnd);
 Queue* this_queue();  // null when the thread has no queue
-Queue* find_queue(HMQ hmq);
 
 const WindowClass* find_class(const std::string& name);
 HWND new_handle(Window* w);
@@ -153,7 +151,6 @@ constexpr ULONG kIconBase = 0x10000;
 
 // Error information of the calling thread (WinGetErrorInfo).
 void set_error(ULONG id, const std::string& text);
-void clear_error();
 
 // Sends a message to a window of any thread (the core of WinSendMsg).
 MRESULT send(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -116,33 +116,6 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL* rect, BOOL /*include_children*/) 
   return TRUE;
 }
 
-BOOL WinValidateRect(HWND hwnd, const RECTL* rect, BOOL include_children) {
-  Window* w = find(hwnd);
-  if (!w) return FALSE;
-  std::lock_guard lock(tree_lock());
-  auto validate = [&](Window* x) {
-    if (!rect) {
-      x->invalid.reset();
-    } else if (x->invalid && rect->xLeft <= x->invalid->xLeft && rect->yBottom <= x->invalid->yBottom &&
-               rect->xRight >= x->invalid->xRight && rect->yTop >= x->invalid->yTop) {
-      x->invalid.reset();  // the bounding box is kept whole unless fully covered
-    }
-  };
-  validate(w);
-  if (include_children) {
-    for (Window* c : w->children) validate(c);
-  }
-  return TRUE;
-}
-
-BOOL WinQueryUpdateRect(HWND hwnd, RECTL* rect) {
-  Window* w = find(hwnd);
-  if (!w) return FALSE;
-  std::lock_guard lock(tree_lock());
-  if (rect) *rect = w->invalid.value_or(RECTL{0, 0, 0, 0});
-  return w->invalid ? TRUE : FALSE;
-}
-
 BOOL WinUpdateWindow(HWND hwnd) {
   Window* w = find(hwnd);
   if (!w) return FALSE;

@@ -103,14 +103,6 @@ void flush_surfaces(Queue* q) {
 
 Queue* this_queue() { return current_queue; }
 
-Queue* find_queue(HMQ hmq) {
-  std::lock_guard lock(scheduler_lock());
-  for (Queue* q : queues().queues) {
-    if (q->handle == hmq) return q;
-  }
-  return nullptr;
-}
-
 MRESULT call_proc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!w || w->foreign) return nullptr;
   PFNWP proc;
@@ -147,9 +139,7 @@ void run_incoming_sends(Queue* q) {
       s = q->sent.front();
       q->sent.pop_front();
     }
-    ++q->in_send;
     const MRESULT r = call_proc(find(s->hwnd), s->msg, s->mp1, s->mp2);
-    --q->in_send;
     std::lock_guard lock(scheduler_lock());
     s->result = r;
     s->done = true;
@@ -276,7 +266,7 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
   }
   if (!q) return FALSE;
-  q->posted.push_back(QMSG{NULLHANDLE, msg, mp1, mp2, static_cast<ULONG>(tvx::clock().uptime_ms()), {}, 0});
+  q->posted.push_back(QMSG{NULLHANDLE, msg, mp1, mp2, now_ms(), {}, 0});
   tvx::wake_locked(q->slot);
   return TRUE;
 }
@@ -330,10 +320,6 @@ MRESULT WinDispatchMsg(HAB, const QMSG* msg) {
   }
   return call_proc(w, msg->msg, msg->mp1, msg->mp2);
 }
-
-BOOL WinInSendMsg(HAB) { return current_queue && current_queue->in_send > 0 ? TRUE : FALSE; }
-
-ULONG WinQueryMsgTime(HAB) { return static_cast<ULONG>(tvx::clock().uptime_ms()); }
 
 ULONG WinStartTimer(HAB, HWND hwnd, ULONG id, ULONG ms) {
   Window* w = hwnd ? find(hwnd) : nullptr;

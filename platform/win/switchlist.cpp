@@ -94,13 +94,6 @@ ULONG WinQuerySwitchList(HAB, SWBLOCK* block, ULONG size) {
   return static_cast<ULONG>(n);
 }
 
-HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid) {
-  for (const SwitchEntry& e : backend().switch_entries()) {
-    if ((hwnd && e.hwnd == hwnd) || (!hwnd && pid && e.pid == pid)) return e.handle;
-  }
-  return 0;
-}
-
 ULONG WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL* entry) {
   SwitchEntry e;
   if (!entry || !find_entry(hswitch, e)) return 1;

@@ -1,5 +1,4 @@
 // System values: screen size from the backend, the rest fixed.
-#include "platform/gpi/internal.h"
 #include "platform/win/frame_metrics.h"
 #include "platform/win/internal.h"
 
@@ -23,8 +22,4 @@ LONG WinQuerySysValue(HWND, LONG id) {
     case SV_CYBORDER: return 1;
     default: return 0;
   }
-}
-
-LONG WinQuerySysColor(HWND, LONG color, LONG) {
-  return static_cast<LONG>(tvx::gpi::color_value(color) & 0xFFFFFF);
 }

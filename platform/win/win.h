@@ -244,7 +244,6 @@ constexpr LONG QW_FRAMEOWNER = 8;
 HWND WinQueryWindow(HWND hwnd, LONG cmd);
 HWND WinWindowFromID(HWND parent, ULONG id);
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
-HWND WinQueryDesktopWindow(HAB hab, HDC hdc);
 HWND WinWindowFromPoint(HWND parent, const POINTL* p, BOOL children);
 BOOL WinIsChild(HWND hwnd, HWND parent);
 BOOL WinSetParent(HWND hwnd, HWND parent, BOOL redraw);
@@ -309,8 +308,6 @@ constexpr ULONG PM_REMOVE = 1;
 constexpr ULONG PM_NOREMOVE = 0;
 BOOL WinPeekMsg(HAB hab, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG options);
 MRESULT WinDispatchMsg(HAB hab, const QMSG* msg);
-BOOL WinInSendMsg(HAB hab);
-ULONG WinQueryMsgTime(HAB hab);
 
 // ---- Timers ------------------------------------------------------------------------------------
 // Starts (or restarts) timer id of hwnd: WM_TIMER every ms milliseconds, never queued twice.
@@ -324,9 +321,7 @@ BOOL WinEndPaint(HPS hps);
 HPS WinGetPS(HWND hwnd);  // the whole window, outside WM_PAINT
 BOOL WinReleasePS(HPS hps);
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* rect, BOOL include_children);  // rect null: all
-BOOL WinValidateRect(HWND hwnd, const RECTL* rect, BOOL include_children);
 BOOL WinUpdateWindow(HWND hwnd);
-BOOL WinQueryUpdateRect(HWND hwnd, RECTL* rect);
 BOOL WinFillRect(HPS hps, const RECTL* rect, LONG color);  // right and top outside
 
 // ---- Z-order, activation, focus, pointer --------------------------------------------------------
@@ -358,7 +353,6 @@ constexpr LONG SV_CYDLGFRAME = 32;
 constexpr LONG SV_CXBORDER = 33;
 constexpr LONG SV_CYBORDER = 34;
 LONG WinQuerySysValue(HWND desktop, LONG id);
-LONG WinQuerySysColor(HWND desktop, LONG color, LONG reserved);
 
 // ---- Error information -------------------------------------------------------------------------
 // The last failure of a window service on this thread. The record is followed by its
@@ -373,7 +367,6 @@ struct ERRINFO {
 };
 ERRINFO* WinGetErrorInfo(HAB hab);
 BOOL WinFreeErrorInfo(ERRINFO* info);
-ULONG WinGetLastError(HAB hab);
 // The first message text of an error record (our helper for the start-up error routines).
 PCSZ WinErrorInfoText(const ERRINFO* info);
 
@@ -446,7 +439,6 @@ struct SWBLOCK {
 // With a null buffer: the number of entries. Otherwise fills at most as many entries as
 // fit into size bytes and returns how many it delivered.
 ULONG WinQuerySwitchList(HAB hab, SWBLOCK* block, ULONG size);
-HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid);
 ULONG WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL* entry);
 ULONG WinChangeSwitchEntry(HSWITCH hswitch, const SWCNTRL* entry);
 ULONG WinSwitchToProgram(HSWITCH hswitch);

@@ -310,8 +310,6 @@ HWND WinWindowFromID(HWND parent, ULONG id) {
   return NULLHANDLE;
 }
 
-HWND WinQueryDesktopWindow(HAB, HDC) { return HWND_DESKTOP; }
-
 HWND WinWindowFromPoint(HWND parent_handle, const POINTL* p, BOOL children) {
   Window* parent = find(parent_handle);
   if (!parent || !p) return NULLHANDLE;
