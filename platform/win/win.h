@@ -5,7 +5,7 @@
 // headers (menus.h, dialogs.h, controls.h) on top of this one.
 //
 // Implementation map: window.cpp (tree, classes, positions), queue.cpp (queues, post,
-// send, get), timer.cpp, paint.cpp, input.cpp (pointer, keys, capture, tracking),
+// send, get, timers), paint.cpp, input.cpp (pointer, keys, capture, tracking),
 // frame.cpp (standard frame windows), sysvalues.cpp, errors.cpp, clipboard.cpp,
 // switchlist.cpp. The display backend (headless/ or x11/) sits behind backend.h.
 #pragma once
