@@ -49,16 +49,23 @@ Window* target_for(const PointerInput& in) {
     p.x -= level->x;
     p.y -= level->y;
   }
-  HWND hit = level == desktop() ? WinWindowFromPoint(HWND_DESKTOP, &p, TRUE) : WinWindowFromPoint(level->handle, &p, TRUE);
+  const HWND hit = WinWindowFromPoint(level->handle, &p, TRUE);
   if (!hit) return level == desktop() ? nullptr : level;
   return find(hit);
 }
 
-bool enabled_chain(Window* w) {
-  for (Window* c = w; c && c != desktop(); c = c->parent) {
-    if (c->style & WS_DISABLED) return false;
-  }
-  return true;
+// Keys go to the focus window, else to the active window, else to the backend's window.
+Window* key_target_locked(HWND top) {
+  Window* w = find(state().focus);
+  if (!w) w = find(state().active);
+  if (!w && top) w = find(top);
+  return w;
+}
+
+// A click or the focus in a window activates its top-level window; pop-ups never take it.
+void activate_top_of(Window* w) {
+  Window* top = w->top();
+  if (top->top_kind != TopKind::Popup && core_active_window() != top->handle) WinSetActiveWindow(HWND_DESKTOP, top->handle);
 }
 
 void post_pointer_message(Window* w, ULONG msg, const PointerInput& in) {
@@ -146,10 +153,7 @@ void post_key_input(const KeyInput& in) {
   Queue* q = nullptr;
   {
     std::lock_guard lock(tree_lock());
-    Window* w = find(state().focus);
-    if (!w) w = find(state().active);
-    if (!w && in.top) w = find(in.top);
-    if (w) q = w->queue;
+    if (Window* w = key_target_locked(in.top)) q = w->queue;
   }
   if (!q) return;
   std::lock_guard lock(scheduler_lock());
@@ -166,9 +170,7 @@ void process_input(const PendingInput& pending) {
     Window* w;
     {
       std::lock_guard lock(tree_lock());
-      w = find(state().focus);
-      if (!w) w = find(state().active);
-      if (!w && k.top) w = find(k.top);
+      w = key_target_locked(k.top);
     }
     if (w) post(w, WM_CHAR, MPFROM2SHORT(k.flags, 1), MPFROM2SHORT(k.character, k.virtual_key));
     return;
@@ -179,7 +181,7 @@ void process_input(const PendingInput& pending) {
     return;
   }
   Window* w = target_for(in);
-  if (!w || !w->queue || !enabled_chain(w)) return;
+  if (!w || !w->queue || !WinIsWindowEnabled(w->handle)) return;
   const int b = in.button;
   switch (in.kind) {
     case PointerInput::Move: {
@@ -209,8 +211,7 @@ void process_input(const PendingInput& pending) {
         s.last_down_at[b] = POINTL{in.x, in.y};
         s.drag_moved[b] = false;
       }
-      Window* top = w->top();
-      if (top->top_kind != TopKind::Popup && core_active_window() != top->handle) WinSetActiveWindow(HWND_DESKTOP, top->handle);
+      activate_top_of(w);
       static const ULONG down[] = {0, WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN};
       static const ULONG dblclk[] = {0, WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK, WM_BUTTON3DBLCLK};
       post_pointer_message(w, dbl ? dblclk[b] : down[b], in);
@@ -284,8 +285,7 @@ BOOL WinSetFocus(HWND, HWND hwnd) {
   }
   if (Window* o = find(old)) call_proc(o, WM_SETFOCUS, MPFROMHWND(hwnd), MPFROMLONG(FALSE));
   if (w) {
-    Window* top = w->top();
-    if (top->top_kind != TopKind::Popup && core_active_window() != top->handle) WinSetActiveWindow(HWND_DESKTOP, top->handle);
+    activate_top_of(w);
     call_proc(w, WM_SETFOCUS, MPFROMHWND(old), MPFROMLONG(TRUE));
   }
   return TRUE;
