@@ -2,10 +2,10 @@
 // or LM_SELECTITEM) reports LN_SELECT when the selection changed; a double click or Enter
 // reports LN_ENTER. With kListInPopup it serves as a combination box's drop-down list.
 #include <algorithm>
-#include <cstring>
 #include <strings.h>
 
 #include "platform/win/ctl_internal.h"
+#include "platform/win/internal.h"
 #include "platform/win/style_painter.h"
 
 const char* const WC_LISTBOX = "#7";
@@ -228,13 +228,8 @@ MRESULT list_messages(HWND hwnd, List* l, ULONG msg, MPARAM mp1, MPARAM mp2) {
       char* buffer = static_cast<char*>(mp2);
       const size_t size = SHORT2FROMMP(mp1);
       if (!buffer || size == 0) return MRFROMLONG(0);
-      buffer[0] = '\0';
-      if (!valid) return MRFROMLONG(0);
-      const std::string& t = l->items[size_t(index)].text;
-      const size_t n = std::min(t.size(), size - 1);
-      std::memcpy(buffer, t.data(), n);
-      buffer[n] = '\0';
-      return MRFROMLONG(ULONG(n));
+      const std::string_view text = valid ? std::string_view(l->items[size_t(index)].text) : std::string_view();
+      return MRFROMLONG(ULONG(copy_text(text, buffer, size)));
     }
     case LM_SETITEMHANDLE:
       if (!valid) return MRFROMLONG(FALSE);

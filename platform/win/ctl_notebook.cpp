@@ -2,12 +2,11 @@
 // the notebook's child). Major pages have tabs along the top; minor pages follow their
 // major page and are reached with the page buttons. The status line shows the page's
 // status text. Layout and painting live in ctl_notebook_look.cpp.
-#include <algorithm>
-#include <cstring>
 
 #include "platform/win/ctl_internal.h"
 #include "platform/win/ctl_notebook.h"
 #include "platform/win/dialog_internal.h"
+#include "platform/win/internal.h"
 #include "platform/win/style_painter.h"
 
 const char* const WC_NOTEBOOK = "#40";
@@ -140,10 +139,7 @@ void delete_page(HWND hwnd, Book* b, ULONG id, ULONG how) {
 MRESULT query_text(const std::string& text, MPARAM mp2) {
   auto* bt = static_cast<BOOKTEXT*>(mp2);
   if (!bt || !bt->pString || bt->textLen == 0) return MRFROMLONG(ULONG(text.size()));
-  const size_t n = std::min<size_t>(text.size(), bt->textLen - 1);
-  std::memcpy(bt->pString, text.data(), n);
-  bt->pString[n] = '\0';
-  return MRFROMLONG(ULONG(n));
+  return MRFROMLONG(ULONG(copy_text(text, bt->pString, bt->textLen)));
 }
 
 void press(HWND hwnd, Book* b, const POINTL& pt) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/activity.h"
@@ -123,6 +124,10 @@ gpi::PixelRect visible_rect_in_top(const Window* w);
 void invalidate(Window* w, const RECTL* rect);
 // The first window of the queue that needs painting, in paint order.
 Window* next_to_paint(Queue* q);
+
+// Copies text into a caller's buffer of size bytes (size > 0), cut to fit and terminated;
+// returns the characters copied.
+size_t copy_text(std::string_view text, char* buffer, size_t size);
 
 // Calls the window procedure on this thread (no locks held).
 MRESULT call_proc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);

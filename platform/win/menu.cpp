@@ -1,9 +1,9 @@
 // WC_MENU: a menu window's items and the MM_* messages that query and change them
 // (searching submenus when asked). Start at menu_proc(). Pop-up behaviour is in
 // menu_popup.cpp, the look in menu_look.cpp.
-#include <cstring>
 
 #include "platform/win/ctl_internal.h"
+#include "platform/win/internal.h"
 #include "platform/win/menu_internal.h"
 
 const char* const WC_MENU = "#4";
@@ -121,13 +121,7 @@ MRESULT menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       char* buffer = static_cast<char*>(mp2);
       const size_t size = SHORT2FROMMP(mp1);
       if (!buffer || size == 0) return MRFROMLONG(0);
-      buffer[0] = '\0';
-      if (!f.m) return MRFROMLONG(0);
-      const std::string& t = f.item()->text;
-      const size_t n = std::min(t.size(), size - 1);
-      std::memcpy(buffer, t.data(), n);
-      buffer[n] = '\0';
-      return MRFROMLONG(ULONG(n));
+      return MRFROMLONG(ULONG(copy_text(f.m ? std::string_view(f.item()->text) : std::string_view(), buffer, size)));
     }
     case MM_QUERYITEMTEXTLENGTH: {
       const Found f = find_item(hwnd, id, true);

@@ -26,9 +26,7 @@ void fill(SWCNTRL& out, const SwitchEntry& e) {
   out.uchVisibility = e.visibility;
   out.fbJump = e.jump;
   out.bProgType = e.prog_type;
-  const size_t n = std::min(e.title.size(), sizeof out.szSwtitle - 1);
-  std::memcpy(out.szSwtitle, e.title.data(), n);
-  out.szSwtitle[n] = '\0';
+  copy_text(e.title, out.szSwtitle, sizeof out.szSwtitle);
 }
 
 bool find_entry(HSWITCH handle, SwitchEntry& out) {

@@ -113,6 +113,13 @@ void forget_handle(HWND h) {
   tree().handles.erase(h);
 }
 
+size_t copy_text(std::string_view text, char* buffer, size_t size) {
+  const size_t n = std::min(text.size(), size - 1);
+  memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return n;
+}
+
 POINTL origin_in_top(const Window* w) {
   POINTL p{0, 0};
   for (const Window* c = w; c && c->parent && c->parent != &tree().desktop && c->parent != &tree().object; c = c->parent) {
@@ -450,20 +457,15 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ text) {
 LONG WinQueryWindowText(HWND hwnd, LONG size, PSZ buffer) {
   Window* w = find(hwnd);
   if (!buffer || size <= 0) return 0;
-  buffer[0] = '\0';
-  if (!w) return 0;
   std::string text;
-  if (w->foreign) {
+  if (w && w->foreign) {
     text = backend().foreign_text(hwnd);
-  } else {
+  } else if (w) {
     call_proc(w, WM_QUERYWINDOWPARAMS, nullptr, nullptr);
     std::lock_guard lock(tree_lock());
     text = w->text;
   }
-  const size_t n = std::min<size_t>(text.size(), size_t(size) - 1);
-  memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return static_cast<LONG>(n);
+  return static_cast<LONG>(copy_text(text, buffer, size_t(size)));
 }
 
 LONG WinQueryWindowTextLength(HWND hwnd) {
