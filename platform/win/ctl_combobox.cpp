@@ -150,13 +150,7 @@ MRESULT combo_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSetWindowPos(hwnd, NULLHANDLE, swp.x, swp.y + swp.cy - field, swp.cx, field, SWP_MOVE | SWP_SIZE);
       c->list = WinCreateWindow(HWND_DESKTOP, WC_LISTBOX, nullptr, kListInPopup, 0, 0, swp.cx, c->list_height, hwnd,
                                 HWND_TOP, id_of(hwnd), nullptr, nullptr);
-      if (Window* lw = find(c->list)) {
-        {
-          std::lock_guard lock(tree_lock());
-          lw->top_kind = TopKind::Popup;
-        }
-        backend().top_title_changed(lw);
-      }
+      if (Window* lw = find(c->list)) set_top_kind(lw, TopKind::Popup);
       if (editable(hwnd)) {
         const RECTL b = button_rect(hwnd);
         c->entry = WinCreateWindow(hwnd, WC_ENTRYFIELD, text_of(hwnd).c_str(), WS_VISIBLE, 3, 3, b.xLeft - 4, field - 6,

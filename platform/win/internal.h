@@ -125,6 +125,9 @@ void invalidate(Window* w, const RECTL* rect);
 // The first window of the queue that needs painting, in paint order.
 Window* next_to_paint(Queue* q);
 
+// Changes how a top-level window is shown and tells the backend.
+void set_top_kind(Window* w, TopKind kind);
+
 // Copies text into a caller's buffer of size bytes (size > 0), cut to fit and terminated;
 // returns the characters copied.
 size_t copy_text(std::string_view text, char* buffer, size_t size);

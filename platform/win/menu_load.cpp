@@ -14,13 +14,7 @@ namespace {
 HWND new_menu_window(HWND owner, ULONG id, ULONG style) {
   const HWND h = WinCreateWindow(HWND_DESKTOP, WC_MENU, nullptr, style & ~WS_VISIBLE, 0, 0, 0, 0, owner, HWND_TOP, id,
                                  nullptr, nullptr);
-  if (Window* w = find(h)) {
-    {
-      std::lock_guard lock(tree_lock());
-      w->top_kind = TopKind::Popup;
-    }
-    backend().top_title_changed(w);  // a pop-up from the start: it never takes the focus
-  }
+  if (Window* w = find(h)) set_top_kind(w, TopKind::Popup);  // from the start: it never takes the focus
   return h;
 }
 

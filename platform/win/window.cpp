@@ -113,6 +113,14 @@ void forget_handle(HWND h) {
   tree().handles.erase(h);
 }
 
+void set_top_kind(Window* w, TopKind kind) {
+  {
+    std::lock_guard lock(tree_lock());
+    w->top_kind = kind;
+  }
+  backend().top_title_changed(w);
+}
+
 size_t copy_text(std::string_view text, char* buffer, size_t size) {
   const size_t n = std::min(text.size(), size - 1);
   memcpy(buffer, text.data(), n);
