@@ -1,5 +1,6 @@
 // Helpers every control uses (notifying the owner, keys, pointer positions, texts, radio
 // groups), WinSetWindowBits, and the registration of this layer's window classes.
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/win/ctl_internal.h"
@@ -47,6 +48,28 @@ void store_text(HWND hwnd, const std::string& text) {
   Window* w = find(hwnd);
   std::lock_guard lock(tree_lock());
   if (w) w->text = text;
+}
+
+size_t offset_at(std::string_view line, LONG x) {
+  size_t best = 0;
+  LONG best_dist = std::abs(x);
+  for (size_t i = 1; i <= line.size(); ++i) {
+    const LONG d = std::abs(x - style::text_width(line.substr(0, i)));
+    if (d < best_dist) {
+      best = i;
+      best_dist = d;
+    }
+  }
+  return best;
+}
+
+size_t text_within(HWND hwnd, size_t limit) {
+  std::string t = text_of(hwnd);
+  if (t.size() > limit) {
+    t.resize(limit);
+    store_text(hwnd, t);
+  }
+  return t.size();
 }
 
 bool has_focus(HWND hwnd) { return hwnd && WinQueryFocus(HWND_DESKTOP) == hwnd; }

@@ -2,7 +2,6 @@
 // (typing stops there and reports EN_OVERFLOW), read-only and masked (ES_UNREADABLE)
 // fields. The text lives in the window text; every change is reported as EN_CHANGE.
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/win/ctl_internal.h"
 #include "platform/win/style_painter.h"
@@ -68,17 +67,7 @@ void keep_cursor_visible(HWND hwnd, Entry* e) {
 
 size_t hit(HWND hwnd, const Entry* e, LONG x) {
   const std::string s = shown(hwnd, text_of(hwnd));
-  const LONG origin = text_origin(hwnd, e, s);
-  size_t best = 0;
-  LONG best_dist = std::abs(x - origin);
-  for (size_t i = 1; i <= s.size(); ++i) {
-    const LONG d = std::abs(x - (origin + style::text_width(std::string_view(s).substr(0, i))));
-    if (d < best_dist) {
-      best = i;
-      best_dist = d;
-    }
-  }
-  return best;
+  return offset_at(s, x - text_origin(hwnd, e, s));
 }
 
 void paint(HWND hwnd, Entry* e) {
@@ -275,16 +264,10 @@ MRESULT entry_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (key(hwnd, e, k)) return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-    case WM_SETWINDOWPARAMS: {
-      std::string t = text_of(hwnd);
-      if (t.size() > e->limit) {
-        t.resize(e->limit);
-        store_text(hwnd, t);
-      }
-      e->cursor = e->anchor = t.size();
+    case WM_SETWINDOWPARAMS:
+      e->cursor = e->anchor = text_within(hwnd, e->limit);
       changed(hwnd, e);
       return MRFROMLONG(TRUE);
-    }
     case EM_SETTEXTLIMIT:
       e->limit = std::min<size_t>(SHORT1FROMMP(mp1), kMaxLimit);
       return MRFROMLONG(TRUE);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/controls.h"
@@ -52,6 +53,12 @@ bool focus_within(HWND hwnd);  // the focus is hwnd or one of its descendants
 void redraw(HWND hwnd);
 // Children in creation order (the order they are painted and tabbed in).
 std::vector<HWND> children_of(HWND hwnd);
+
+// Editing text (entry fields, the MLE): the offset in a line whose caret place lies nearest
+// to x pixels from the line's start; and the window text cut to limit characters (stored
+// back when it was longer), returning its length.
+size_t offset_at(std::string_view line, LONG x);
+size_t text_within(HWND hwnd, size_t limit);
 
 // A WM_CHAR decoded; `up` for key releases, which controls ignore.
 struct Key {

@@ -2,7 +2,6 @@
 // MLS_WORDWRAP; a scroll bar (MLS_VSCROLL) moves through them. The text lives in the
 // window text; setting it puts the cursor at its end so the newest lines show.
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/win/ctl_internal.h"
 #include "platform/win/style_painter.h"
@@ -118,16 +117,7 @@ size_t hit(HWND hwnd, const Mle* m, const POINTL& p) {
   const size_t index = std::min<size_t>(size_t(m->first + row), m->lines.size() - 1);
   const Line& l = m->lines[index];
   const std::string t = text_of(hwnd);
-  size_t best = 0;
-  LONG best_dist = std::abs(p.x - r.xLeft);
-  for (size_t i = 1; i <= l.length; ++i) {
-    const LONG d = std::abs(p.x - (r.xLeft + style::text_width(std::string_view(t).substr(l.start, i))));
-    if (d < best_dist) {
-      best = i;
-      best_dist = d;
-    }
-  }
-  return l.start + best;
+  return l.start + offset_at(std::string_view(t).substr(l.start, l.length), p.x - r.xLeft);
 }
 
 void paint(HWND hwnd, Mle* m) {
@@ -320,16 +310,10 @@ MRESULT mle_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (!k.tab() && !k.escape() && key(hwnd, m, k)) return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-    case WM_SETWINDOWPARAMS: {
-      std::string t = text_of(hwnd);
-      if (t.size() > m->limit) {
-        t.resize(m->limit);
-        store_text(hwnd, t);
-      }
-      m->cursor = m->anchor = t.size();
+    case WM_SETWINDOWPARAMS:
+      m->cursor = m->anchor = text_within(hwnd, m->limit);
       changed(hwnd, m);
       return MRFROMLONG(TRUE);
-    }
     case MLM_SETTEXTLIMIT:
       m->limit = LONGFROMMP(mp1);
       return MRFROMLONG(TRUE);
