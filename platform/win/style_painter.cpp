@@ -25,6 +25,11 @@ void hline(HPS hps, LONG x0, LONG x1, LONG y, LONG color) { fill(hps, RECTL{x0, 
 void vline(HPS hps, LONG x, LONG y0, LONG y1, LONG color) { fill(hps, RECTL{x, y0, x + 1, y1 + 1}, color); }
 void pixel(HPS hps, LONG x, LONG y, LONG color) { fill(hps, RECTL{x, y, x + 1, y + 1}, color); }
 
+// What a pressed face shows moves one pixel right and one down.
+RECTL pressed_shift(const RECTL& r, bool pressed) {
+  return pressed ? RECTL{r.xLeft + 1, r.yBottom - 1, r.xRight + 1, r.yTop - 1} : r;
+}
+
 void engraved(HPS hps, LONG x, LONG baseline, std::string_view s, const RECTL& clip) {
   text_at(hps, x + 1, baseline - 1, s, kLight, clip);
   text_at(hps, x, baseline, s, kShadow, clip);
@@ -259,14 +264,7 @@ void push_button(HPS hps, const RECTL& whole, std::string_view label, const Butt
     r = inset(r, 1);
   }
   button_face(hps, r, look.pressed);
-  RECTL inside = inset(r, 3);
-  if (look.pressed) {
-    inside.xLeft += 1;
-    inside.xRight += 1;
-    inside.yBottom -= 1;
-    inside.yTop -= 1;
-  }
-  text(hps, inside, label, DT_CENTER | DT_VCENTER, kText, look.disabled);
+  text(hps, pressed_shift(inset(r, 3), look.pressed), label, DT_CENTER | DT_VCENTER, kText, look.disabled);
   if (look.focused) focus_rect(hps, inset(r, 3));
 }
 
@@ -275,12 +273,7 @@ void check_box(HPS hps, LONG x, LONG y, bool checked, bool pressed, bool disable
   ring(hps, box, kShadow, kLight);
   ring(hps, inset(box, 1), kOutline, kFace);
   fill(hps, inset(box, 2), pressed || disabled ? kFace : kField);
-  if (!checked) return;
-  for (int row = 0; row < 8; ++row) {
-    for (int col = 0; col < 8; ++col) {
-      if (kTick[row][col] == 'x') pixel(hps, x + 2 + col, y + kCheckSize - 3 - row, disabled ? kShadow : kText);
-    }
-  }
+  if (checked) check_mark(hps, inset(box, 2), disabled ? kShadow : kText);
 }
 
 void radio_button(HPS hps, LONG x, LONG y, bool checked, bool pressed, bool disabled) {
@@ -348,14 +341,7 @@ void arrow(HPS hps, const RECTL& r, Arrow direction, bool disabled, LONG color) 
 
 void arrow_button(HPS hps, const RECTL& r, Arrow direction, bool pressed, bool disabled) {
   button_face(hps, r, pressed);
-  RECTL a = r;
-  if (pressed) {
-    a.xLeft += 1;
-    a.xRight += 1;
-    a.yBottom -= 1;
-    a.yTop -= 1;
-  }
-  arrow(hps, a, direction, disabled);
+  arrow(hps, pressed_shift(r, pressed), direction, disabled);
 }
 
 ScrollParts scroll_parts(const RECTL& r, int first, int shown, int total) {
