@@ -2,7 +2,7 @@
 // window's surface, so making part of a window invalid also makes invalid every window
 // painted after it there; WM_PAINT then goes out in paint order (parents first).
 #include <algorithm>
-#include <map>
+#include <set>
 
 #include "platform/gpi/internal.h"
 #include "platform/win/internal.h"
@@ -26,13 +26,25 @@ bool walk(Window* w, Visit&& visit) {
   return false;
 }
 
+// The first window of w's tree, in paint order, that waits to be painted; null when none.
+// The tree lock is held.
+Window* first_to_paint(Window* w) {
+  Window* found = nullptr;
+  walk(w, [&](Window* x) {
+    if (x->invalid && x->visible_in_tree()) found = x;
+    return found != nullptr;
+  });
+  return found;
+}
+
 std::mutex& open_ps_lock() {
   static std::mutex m;
   return m;
 }
 
-std::map<HPS, HWND>& open_ps() {
-  static std::map<HPS, HWND> m;
+// The presentation spaces handed out by WinBeginPaint and WinGetPS and not yet released.
+std::set<HPS>& open_ps() {
+  static std::set<HPS> m;
   return m;
 }
 
@@ -42,7 +54,7 @@ HPS open_ps_for(Window* w, const gpi::PixelRect& clip) {
   const POINTL o = origin_in_top(w);
   HPS hps = gpi::open_surface_ps(top->surface.get(), o.x, o.y, clip);
   std::lock_guard lock(open_ps_lock());
-  open_ps()[hps] = w->handle;
+  open_ps().insert(hps);
   return hps;
 }
 
@@ -83,14 +95,7 @@ Window* next_to_paint(Queue* q) {
   Window* found = nullptr;
   for (Window* top : desktop()->children) {
     if (top->queue != q || !(top->style & WS_VISIBLE)) continue;
-    walk(top, [&](Window* x) {
-      if (x->invalid && x->visible_in_tree()) {
-        found = x;
-        return true;
-      }
-      return false;
-    });
-    if (found) break;
+    if ((found = first_to_paint(top))) break;
   }
   return found;
 }
@@ -124,13 +129,7 @@ BOOL WinUpdateWindow(HWND hwnd) {
     Window* next = nullptr;
     {
       std::lock_guard lock(tree_lock());
-      walk(w, [&](Window* x) {
-        if (x->invalid && x->visible_in_tree()) {
-          next = x;
-          return true;
-        }
-        return false;
-      });
+      next = first_to_paint(w);
     }
     if (!next) break;
     const HWND h = next->handle;
