@@ -10,9 +10,6 @@
 namespace tvx::win {
 namespace {
 
-constexpr ULONG kDoubleClickMs = 500;
-constexpr LONG kClickSlop = 4;
-
 struct InputState {
   // Guarded by tree_lock().
   HWND capture = 0;

@@ -144,6 +144,10 @@ void run_incoming_sends(Queue* q);
 void post_pointer_input(const PointerInput& in);
 void post_key_input(const KeyInput& in);
 void process_input(const PendingInput& in);
+// Two presses of a button within this time and distance (pixels) make a double click; a
+// pointer moved farther while a button is held drags instead of clicking.
+constexpr ULONG kDoubleClickMs = 500;
+constexpr LONG kClickSlop = 4;
 // Frame dragging (WM_TRACKFRAME): while button 1 is down, pointer input moves the frame.
 void begin_frame_tracking(Window* frame);
 bool tracking_active();

@@ -12,9 +12,9 @@ LONG WinQuerySysValue(HWND, LONG id) {
     case SV_CYICON: return 32;
     case SV_CXPOINTER:
     case SV_CYPOINTER: return 32;
-    case SV_DBLCLKTIME: return 500;
+    case SV_DBLCLKTIME: return kDoubleClickMs;
     case SV_CXDBLCLK:
-    case SV_CYDBLCLK: return 4;
+    case SV_CYDBLCLK: return kClickSlop;
     case SV_CYTITLEBAR: return kTitleBarHeight;
     case SV_CXDLGFRAME:
     case SV_CYDLGFRAME: return kDialogBorder;
