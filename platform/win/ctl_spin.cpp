@@ -65,7 +65,6 @@ void spin(HWND hwnd, Spin* s, LONG steps) {
   s->typed.clear();
   notify(hwnd, steps > 0 ? SPBN_UPARROW : SPBN_DOWNARROW, MPFROMHWND(hwnd));
   set_value(hwnd, s, s->value + steps, false);
-  redraw(hwnd);
 }
 
 // A typed number takes effect as soon as it is one within the limits.
@@ -248,7 +247,6 @@ MRESULT spin_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case SPBM_SETCURRENTVALUE:
       s->typing = false;
       set_value(hwnd, s, LONG(LONGFROMMP(mp1)), true);
-      redraw(hwnd);
       return MRFROMLONG(TRUE);
     case SPBM_QUERYVALUE:
       return query_value(hwnd, s, mp1, mp2);
