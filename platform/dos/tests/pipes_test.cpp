@@ -22,10 +22,11 @@
 #include "platform/dos/files.h"
 #include "platform/dos/semaphores.h"
 #include "platform/dos/tests/service_fixtures.h"
+#include "platform/testing/settle.h"
 
 namespace {
 
-using tvx::dos::testing::settle;
+using tvx::testing::settle;
 
 constexpr ULONG kMode = NP_NOWAIT | NP_TYPE_BYTE | NP_READMODE_BYTE | 1;
 

@@ -1,10 +1,7 @@
-// Helpers for the system service tests: a fixture tree installed as the host root, a manual
-// clock, and waiting until every program thread (the pipe watcher) has nothing left to do.
+// Helpers for the system service tests: a fixture tree installed as the host root and a
+// manual clock. Waiting for the pipe watcher is tvx::testing::settle().
 #pragma once
 
-#include <thread>
-
-#include "platform/base/activity.h"
 #include "platform/host/root.h"
 #include "platform/host/tests/fixture_tree.h"
 #include "platform/time/clock.h"
@@ -32,10 +29,5 @@ class ScopedManualClock {
   std::shared_ptr<ManualClock> clock_;
   std::shared_ptr<Clock> previous_;
 };
-
-// Returns once every counted thread is blocked with nothing ready for it.
-inline void settle() {
-  while (!all_threads_idle()) std::this_thread::yield();
-}
 
 }  // namespace tvx::dos::testing

@@ -13,12 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/activity.h"
 #include "platform/dos/modules.h"
 #include "platform/dos/tests/service_fixtures.h"
+#include "platform/testing/settle.h"
 
 namespace {
 
-using tvx::dos::testing::settle;
+using tvx::testing::settle;
 
 // A listening loopback socket of the test's own.
 class Listener {
