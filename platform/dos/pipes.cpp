@@ -87,6 +87,19 @@ APIRET pipe_of(HPIPE handle, uint64_t* id) {
   return NO_ERROR;
 }
 
+// Runs work(table, id, pipe) on a handle's pipe with the table locked; ERROR_INVALID_HANDLE
+// when the pipe is gone.
+template <class Work>
+APIRET on_pipe(HPIPE handle, Work work) {
+  uint64_t id = 0;
+  if (const APIRET rc = pipe_of(handle, &id)) return rc;
+  PipeTable& t = pipe_table();
+  std::lock_guard lock(t.mutex);
+  const auto it = t.pipes.find(id);
+  if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
+  return work(t, id, it->second);
+}
+
 APIRET PipeObject::read(void* buffer, ULONG size, ULONG* actual) {
   PipeTable& t = pipe_table();
   std::lock_guard lock(t.mutex);
@@ -176,67 +189,53 @@ APIRET DosCreateNPipe(PCSZ name, HPIPE* pipe, ULONG open_mode, ULONG pipe_mode, 
 }
 
 APIRET DosConnectNPipe(HPIPE pipe) {
-  uint64_t id = 0;
-  if (const APIRET rc = pipe_of(pipe, &id)) return rc;
-  PipeTable& t = pipe_table();
-  std::lock_guard lock(t.mutex);
-  const auto it = t.pipes.find(id);
-  if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
-  if (it->second.read_fd < 0) return ERROR_BROKEN_PIPE;
-  it->second.listening = true;
-  arm_locked(t, id, it->second);
-  return NO_ERROR;
+  return on_pipe(pipe, [](PipeTable& t, uint64_t id, Pipe& p) -> APIRET {
+    if (p.read_fd < 0) return ERROR_BROKEN_PIPE;
+    p.listening = true;
+    arm_locked(t, id, p);
+    return NO_ERROR;
+  });
 }
 
 APIRET DosDisConnectNPipe(HPIPE pipe) {
-  uint64_t id = 0;
-  if (const APIRET rc = pipe_of(pipe, &id)) return rc;
-  PipeTable& t = pipe_table();
-  std::lock_guard lock(t.mutex);
-  const auto it = t.pipes.find(id);
-  if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
-  Pipe& p = it->second;
-  disarm_locked(t, p);
-  p.listening = false;
-  p.posted_at.reset();
-  if (p.read_fd < 0) return ERROR_BROKEN_PIPE;
-  // The new read end opens before the old one closes: the FIFO always has a reader, so what
-  // a writer has put in is kept and writers opening meanwhile do not block.
-  const int old_fd = p.read_fd;
-  int fd = openat(p.folder_fd, p.leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  struct stat s {};
-  if (fd >= 0 && (fstat(fd, &s) != 0 || s.st_dev != p.device || s.st_ino != p.inode)) {
-    close(fd);
-    fd = -1;
-  }
-  APIRET rc = NO_ERROR;
-  if (fd >= 0) {
-    p.read_fd = fd;
-  } else if ((rc = clear_leaf(p)) == NO_ERROR) {
-    rc = make_fifo(p);  // the FIFO was removed or replaced behind our back: make it again
-  }
-  if (rc != NO_ERROR) p.read_fd = -1;
-  close(old_fd);
-  return rc == NO_ERROR ? NO_ERROR : ERROR_BROKEN_PIPE;
+  return on_pipe(pipe, [](PipeTable& t, uint64_t, Pipe& p) -> APIRET {
+    disarm_locked(t, p);
+    p.listening = false;
+    p.posted_at.reset();
+    if (p.read_fd < 0) return ERROR_BROKEN_PIPE;
+    // The new read end opens before the old one closes: the FIFO always has a reader, so what
+    // a writer has put in is kept and writers opening meanwhile do not block.
+    const int old_fd = p.read_fd;
+    int fd = openat(p.folder_fd, p.leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat s {};
+    if (fd >= 0 && (fstat(fd, &s) != 0 || s.st_dev != p.device || s.st_ino != p.inode)) {
+      close(fd);
+      fd = -1;
+    }
+    APIRET rc = NO_ERROR;
+    if (fd >= 0) {
+      p.read_fd = fd;
+    } else if ((rc = clear_leaf(p)) == NO_ERROR) {
+      rc = make_fifo(p);  // the FIFO was removed or replaced behind our back: make it again
+    }
+    if (rc != NO_ERROR) p.read_fd = -1;
+    close(old_fd);
+    return rc == NO_ERROR ? NO_ERROR : ERROR_BROKEN_PIPE;
+  });
 }
 
 APIRET DosSetNPipeSem(HPIPE pipe, HEV sem, ULONG key) {
   if (key > 0xFFFF) return ERROR_INVALID_PARAMETER;
-  uint64_t id = 0;
-  if (const APIRET rc = pipe_of(pipe, &id)) return rc;
-  PipeTable& t = pipe_table();
-  std::lock_guard lock(t.mutex);
-  const auto it = t.pipes.find(id);
-  if (it == t.pipes.end()) return ERROR_INVALID_HANDLE;
-  Pipe& p = it->second;
-  if (p.sem != sem) {
-    disarm_locked(t, p);
-    p.posted_at.reset();
-    p.sem = sem;
-  }
-  p.key = static_cast<USHORT>(key);
-  arm_locked(t, id, p);
-  return NO_ERROR;
+  return on_pipe(pipe, [&](PipeTable& t, uint64_t id, Pipe& p) -> APIRET {
+    if (p.sem != sem) {
+      disarm_locked(t, p);
+      p.posted_at.reset();
+      p.sem = sem;
+    }
+    p.key = static_cast<USHORT>(key);
+    arm_locked(t, id, p);
+    return NO_ERROR;
+  });
 }
 
 APIRET DosQueryNPipeSemState(HEV sem, PIPESEMSTATE* buffer, ULONG size) {
