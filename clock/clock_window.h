@@ -41,6 +41,10 @@ LONG current_height(const ClockState& s);
 
 // commands.cpp: WM_COMMAND of the client.
 void run_command(ClockState& s, USHORT id);
+// Posts command id to the client (the settings page, the notebook and commands themselves).
+void post_command(const ClockState& s, USHORT id);
+// Invalidates what the timer repaints every second: the inside of the panel.
+void invalidate_refresh(const ClockState& s);
 // Writes the settings file with the frame's current position; nothing when the position
 // cannot be read or the file cannot be written.
 void save_settings(ClockState& s);

@@ -6,7 +6,6 @@
 #include "platform/win/win.h"
 
 namespace tvx::clk {
-namespace {
 
 void post_command(const ClockState& s, USHORT id) {
   WinPostMsg(s.client, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
@@ -16,6 +15,8 @@ void invalidate_refresh(const ClockState& s) {
   const RECTL r = refresh_rect(s.settings.large, s.settings.seconds);
   WinInvalidateRect(s.client, &r, FALSE);
 }
+
+namespace {
 
 void toggle_seconds(ClockState& s, USHORT) {
   s.settings.seconds = !s.settings.seconds;

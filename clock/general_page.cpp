@@ -14,10 +14,6 @@ namespace {
 constexpr const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
 
-void post(const ClockState& s, USHORT command) {
-  WinPostMsg(s.client, WM_COMMAND, MPFROMSHORT(command), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-}
-
 void spin(HWND page, ULONG id, LONG lower, LONG upper, LONG value) {
   WinSendDlgItemMsg(page, id, SPBM_SETLIMITS, MPFROMLONG(ULONG(upper)), MPFROMLONG(ULONG(lower)));
   WinSendDlgItemMsg(page, id, SPBM_SETCURRENTVALUE, MPFROMLONG(ULONG(value)), nullptr);
@@ -51,13 +47,13 @@ void fill(HWND page, const ClockState& s) {
 
 // A check box against its switch: the toggle command when they differ.
 void check_box(HWND page, ULONG id, bool setting, const ClockState& s, USHORT toggle) {
-  if ((WinQueryButtonCheckstate(page, id) != 0) != setting) post(s, toggle);
+  if ((WinQueryButtonCheckstate(page, id) != 0) != setting) post_command(s, toggle);
 }
 
 // A radio group against its setting: the group's first command plus the checked index.
 void radio_group(HWND page, ULONG first, int count, int setting, const ClockState& s, USHORT command) {
   const LONG index = LONG(LONGFROMMR(WinSendDlgItemMsg(page, first, BM_QUERYCHECKINDEX, nullptr, nullptr)));
-  if (index >= 0 && index < count && index != setting) post(s, USHORT(command + index));
+  if (index >= 0 && index < count && index != setting) post_command(s, USHORT(command + index));
 }
 
 void control(HWND page, ULONG id, const ClockState& s) {

@@ -57,7 +57,7 @@ MRESULT notebook_proc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
     WinDestroyWindow(run->general);
     WinDestroyWindow(run->about);
     run->general = run->about = NULLHANDLE;
-    WinPostMsg(run->state->client, WM_COMMAND, MPFROMSHORT(CMD_SAVE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    post_command(*run->state, CMD_SAVE);
   }
   return WinDefDlgProc(dlg, msg, mp1, mp2);
 }

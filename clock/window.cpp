@@ -55,8 +55,7 @@ MRESULT on_paint(ClockState& s, HWND, MPARAM, MPARAM) {
 
 MRESULT on_timer(ClockState& s, HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (SHORT1FROMMP(mp1) != ID_TIMER) return WinDefWindowProc(hwnd, WM_TIMER, mp1, mp2);
-  const RECTL r = refresh_rect(s.settings.large, s.settings.seconds);
-  WinInvalidateRect(hwnd, &r, FALSE);
+  invalidate_refresh(s);
   apply_topmost_rules(s);
   return nullptr;
 }
