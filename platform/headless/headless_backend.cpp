@@ -180,11 +180,10 @@ std::unique_ptr<win::Backend> make_backend(int width, int height) {
 }
 
 HWND add_fake_task(const std::string& title, PID pid, bool visible, bool jumpable) {
-  static uint64_t next_id = 1;
   uint64_t id;
   {
     std::lock_guard lock(state().mutex);
-    id = next_id++;
+    id = state().next_task_id++;
   }
   const HWND hwnd = win::foreign_handle(id);
   std::lock_guard lock(state().mutex);

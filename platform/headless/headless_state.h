@@ -1,6 +1,7 @@
 // State of the headless desktop shared by its backend, input and screen files.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@ struct HeadlessState {
   std::map<HWND, HSWITCH> switch_handles;  // our task-list frames
   std::map<HSWITCH, win::SwitchEntry> entry_changes;
   HSWITCH next_switch = 1;
+  uint64_t next_task_id = 1;  // backend ids of the fake tasks' windows
 };
 
 HeadlessState& state();
