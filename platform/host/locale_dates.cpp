@@ -5,6 +5,8 @@
 #include <locale.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace tvx::host {
@@ -121,13 +123,43 @@ LocaleDates analyse_date_formats(std::string_view date_format, std::string_view 
   return out;
 }
 
-LocaleDates read_locale_dates() {
+namespace {
+
+// The formats of the locale the environment names (loading a locale opens and maps its
+// files: a clock asks every second).
+LocaleDates load_locale_dates() {
   locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
   if (!loc) loc = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
   if (!loc) return analyse_date_formats("%m/%d/%y", "%H:%M:%S");
   const LocaleDates dates = analyse_date_formats(nl_langinfo_l(D_FMT, loc), nl_langinfo_l(T_FMT, loc));
   freelocale(loc);
   return dates;
+}
+
+}  // namespace
+
+LocaleDates read_locale_dates() {
+  // Kept per naming of the locale: the same names give the same formats.
+  struct Kept {
+    std::mutex lock;
+    bool valid = false;
+    std::string names;  // LC_ALL, LC_TIME and LANG when the formats were read
+    LocaleDates dates;
+  };
+  static Kept* kept = new Kept;  // kept to the very end: threads may still ask
+  std::string names;
+  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+    const char* value = std::getenv(variable);
+    names += value ? value : "";
+    names += '\0';
+  }
+  std::lock_guard guard(kept->lock);
+  if (!kept->valid || kept->names != names) {
+    kept->dates = load_locale_dates();
+    kept->names = std::move(names);
+    kept->valid = true;
+  }
+  return kept->dates;
 }
 
 }  // namespace tvx::host
