@@ -38,10 +38,16 @@ APIRET DosQueryFSInfo(ULONG drive, ULONG level, PVOID buffer, ULONG size) {
   if (level != FSIL_ALLOC) return ERROR_INVALID_PARAMETER;
   if (!buffer || size < sizeof(FSINFO_ALLOCATION)) return ERROR_BUFFER_OVERFLOW;
   if (drive == 0) drive = kDriveC;
+  if (drive < kDriveC) return ERROR_INVALID_DRIVE;
   const tvx::host::HostRoot root = tvx::host::host_root();
-  const auto drives = tvx::host::read_drive_table(root);
-  if (drive < kDriveC || drive - kDriveC >= drives.size()) return ERROR_INVALID_DRIVE;
-  const auto space = tvx::host::read_fs_space(root.path(drives[drive - kDriveC]));
+  // C: is always the root folder: the mount table is read only for the drives after it.
+  std::string mount_point = "/";
+  if (drive != kDriveC) {
+    const auto drives = tvx::host::read_drive_table(root);
+    if (drive - kDriveC >= drives.size()) return ERROR_INVALID_DRIVE;
+    mount_point = drives[drive - kDriveC];
+  }
+  const auto space = tvx::host::read_fs_space(root.path(mount_point));
   if (!space) return ERROR_NOT_READY;
   *static_cast<FSINFO_ALLOCATION*>(buffer) = tvx::dos::fs_allocation(*space);
   return NO_ERROR;
