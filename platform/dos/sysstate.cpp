@@ -18,6 +18,11 @@ struct ProcessSample {
 
 ULONG low32(uint64_t v) { return static_cast<ULONG>(v); }
 
+// Bytes a process takes in the buffer: its record and its thread records.
+size_t record_bytes(const ProcessSample& s) {
+  return sizeof(SYSSTATE_PROCESS_REC) + s.thread_records * sizeof(SYSSTATE_THREAD_REC);
+}
+
 // Threads are read before their process, so the process's totals (which include ended
 // threads) are never below the sum of the threads read.
 std::vector<ProcessSample> sample(const tvx::host::HostRoot& root, PID only, bool thread_detail) {
@@ -93,8 +98,8 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   global->process_count = static_cast<ULONG>(samples.size());
   global->module_count = tvx::host::read_module_count(root);
   size_t needed = kFixed + kEnd;
-  for (const ProcessSample& s : samples) {
-    if (with_processes) needed += sizeof(SYSSTATE_PROCESS_REC) + s.thread_records * sizeof(SYSSTATE_THREAD_REC);
+  if (with_processes) {
+    for (const ProcessSample& s : samples) needed += record_bytes(s);
   }
   global->bytes_needed = static_cast<ULONG>(std::min<size_t>(needed, UINT32_MAX));
   header->global = global;
@@ -104,7 +109,7 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   bool cut = false;
   for (const ProcessSample& s : samples) {
     if (!with_processes) break;
-    const size_t need = sizeof(SYSSTATE_PROCESS_REC) + s.thread_records * sizeof(SYSSTATE_THREAD_REC);
+    const size_t need = record_bytes(s);
     if (at + need + kEnd > size) {
       cut = true;
       break;
