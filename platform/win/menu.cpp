@@ -179,9 +179,8 @@ Menu* menu_of(HWND hwnd) { return ctl::is_class(hwnd, WC_MENU) ? ctl::state<Menu
 bool is_menu(HWND hwnd) { return menu_of(hwnd) != nullptr; }
 bool is_conditional(HWND submenu) { return submenu && (ctl::style_of(submenu) & MS_CONDITIONALCASCADE); }
 
-bool selectable(const Item& item) {
-  return !(item.style & (MIS_SEPARATOR | MIS_STATIC)) && !(item.attributes & MIA_DISABLED);
-}
+bool pointable(const Item& item) { return !(item.style & (MIS_SEPARATOR | MIS_STATIC)); }
+bool selectable(const Item& item) { return pointable(item) && !(item.attributes & MIA_DISABLED); }
 
 }  // namespace tvx::win::menu
 

@@ -34,7 +34,9 @@ struct Menu {
 Menu* menu_of(HWND hwnd);
 bool is_menu(HWND hwnd);
 bool is_conditional(HWND submenu);
-// An item that can be chosen (not a separator or heading, not disabled).
+// An item the pointer and the arrow keys can rest on (not a separator or heading).
+bool pointable(const Item& item);
+// An item that can be chosen: pointable and not disabled.
 bool selectable(const Item& item);
 
 // Geometry (menu window coordinates).

@@ -163,7 +163,7 @@ void track(Session* s, const Hit& h) {
     return;
   }
   const Item* item = h.position >= 0 ? &menu_of(h.menu)->items[size_t(h.position)] : nullptr;
-  const bool over = item && !(item->style & (MIS_SEPARATOR | MIS_STATIC));
+  const bool over = item && pointable(*item);
   set_hot(h.menu, over ? h.position : -1);
   if (over) s->moved = true;
   Menu* m = menu_of(h.menu);
@@ -215,7 +215,7 @@ void step(HWND menu, int direction) {
   LONG j = m->hot;
   for (LONG i = 0; i < n; ++i) {
     j = j < 0 ? (direction > 0 ? 0 : n - 1) : (j + direction + n) % n;
-    if (!(m->items[size_t(j)].style & (MIS_SEPARATOR | MIS_STATIC))) {
+    if (pointable(m->items[size_t(j)])) {
       set_hot(menu, j);
       return;
     }
