@@ -113,7 +113,7 @@ ULONG WinMessageBox(HWND, HWND owner, PCSZ text, PCSZ title, ULONG id, ULONG sty
   std::vector<DlgItem> items;
   const LONG body_top = inside_h - kMargin;
   if (picture) {
-    items.push_back(DlgItem{"#msgpicture", 0xFFFF, "", dlg::units_x(kMargin), dlg::units_y(body_top - 32), dlg::units_x(32),
+    items.push_back(DlgItem{ctl::kPictureClass, 0xFFFF, "", dlg::units_x(kMargin), dlg::units_y(body_top - 32), dlg::units_x(32),
                             dlg::units_y(32), WS_VISIBLE | picture});
   }
   items.push_back(DlgItem{WC_STATIC, 0xFFFE, body.c_str(), dlg::units_x(text_x), dlg::units_y(body_top - text_h),
