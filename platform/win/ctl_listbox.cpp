@@ -114,17 +114,7 @@ void scroll_by(HWND hwnd, List* l, LONG lines) {
 // A press on the scroll bar: arrows step, the track pages.
 void press_scroll(HWND hwnd, List* l, const POINTL& p) {
   const style::ScrollParts parts = style::scroll_parts(scroll_rect(hwnd), l->top, rows_of(hwnd), count(l));
-  if (style::contains(parts.up, p.x, p.y)) {
-    l->pressed_arrow = -1;
-    scroll_by(hwnd, l, -1);
-  } else if (style::contains(parts.down, p.x, p.y)) {
-    l->pressed_arrow = 1;
-    scroll_by(hwnd, l, 1);
-  } else if (p.y >= parts.thumb.yTop) {
-    scroll_by(hwnd, l, -rows_of(hwnd));
-  } else if (p.y < parts.thumb.yBottom) {
-    scroll_by(hwnd, l, rows_of(hwnd));
-  }
+  if (const LONG lines = style::scroll_press(parts, p.x, p.y, rows_of(hwnd), l->pressed_arrow)) scroll_by(hwnd, l, lines);
   redraw(hwnd);
 }
 

@@ -242,17 +242,7 @@ bool key(HWND hwnd, Mle* m, const Key& k) {
 
 void press_scroll(HWND hwnd, Mle* m, const POINTL& p) {
   const style::ScrollParts parts = style::scroll_parts(scroll_rect(hwnd), m->first, rows_of(hwnd), LONG(m->lines.size()));
-  if (style::contains(parts.up, p.x, p.y)) {
-    m->pressed_arrow = -1;
-    --m->first;
-  } else if (style::contains(parts.down, p.x, p.y)) {
-    m->pressed_arrow = 1;
-    ++m->first;
-  } else if (p.y >= parts.thumb.yTop) {
-    m->first -= rows_of(hwnd);
-  } else if (p.y < parts.thumb.yBottom) {
-    m->first += rows_of(hwnd);
-  }
+  m->first += style::scroll_press(parts, p.x, p.y, rows_of(hwnd), m->pressed_arrow);
   clamp_first(hwnd, m);
   redraw(hwnd);
 }

@@ -375,6 +375,14 @@ void scroll_bar(HPS hps, const RECTL& r, int first, int shown, int total, int pr
   if (p.thumb.yTop > p.thumb.yBottom) button_face(hps, p.thumb, false);
 }
 
+LONG scroll_press(const ScrollParts& parts, LONG x, LONG y, LONG page, int& pressed_arrow) {
+  if (contains(parts.up, x, y)) return pressed_arrow = -1;
+  if (contains(parts.down, x, y)) return pressed_arrow = 1;
+  if (y >= parts.thumb.yTop) return -page;
+  if (y < parts.thumb.yBottom) return page;
+  return 0;
+}
+
 void check_mark(HPS hps, const RECTL& r, LONG color) {
   const LONG x = r.xLeft + (r.xRight - r.xLeft - 8) / 2;
   const LONG y = r.yBottom + (r.yTop - r.yBottom - 8) / 2;

@@ -93,6 +93,9 @@ struct ScrollParts {
 };
 ScrollParts scroll_parts(const RECTL& r, int first, int shown, int total);
 void scroll_bar(HPS hps, const RECTL& r, int first, int shown, int total, int pressed_arrow);
+// Lines a press at (x, y) on a scroll bar moves by: -1 or 1 on an arrow (which is then held,
+// pressed_arrow), a page back or on in the track above or below the thumb; 0 elsewhere.
+LONG scroll_press(const ScrollParts& parts, LONG x, LONG y, LONG page, int& pressed_arrow);
 
 void check_mark(HPS hps, const RECTL& r, LONG color);
 // The large pictures of message boxes (32 x 32 at x, y).
