@@ -1,9 +1,14 @@
 // tvx_pipe, the Pipe Monitor: a floating bar of information cells. Everything but this
 // file is tvx_pipe_core; start reading at core/cell.h, then core/startup.cpp.
+#include <malloc.h>
+
 #include "pipe/core/startup.h"
 #include "platform/app/app.h"
 
 int main(int argc, char** argv) {
+  // The worker threads allocate from the main heap: an arena of their own would cost more
+  // resident memory than the few records they make a second.
+  mallopt(M_ARENA_MAX, 1);
   const tvx::app::ProgramInfo info{"tvx_pipe", "Tavix Pipe Monitor", "[configuration file]", true};
   tvx::app::Options options;
   switch (tvx::app::parse_options(info, argc, argv, options)) {
