@@ -9,8 +9,7 @@
 
 #include "pipe/core/settings.h"
 #include "pipe/sources/sources.h"
-#include "platform/host/root.h"
-#include "platform/host/tests/fixture_tree.h"
+#include "platform/dos/tests/service_fixtures.h"
 
 namespace tvx::pipe::test {
 
@@ -22,9 +21,6 @@ inline std::string stat_line(uint32_t pid, uint64_t user_ticks, uint64_t system_
 
 class SourceTest : public ::testing::Test {
  protected:
-  SourceTest() : previous_root_(tvx::host::install_host_root(tree_.root())) {}
-  ~SourceTest() override { tvx::host::install_host_root(previous_root_); }
-
   // Adds a cell of the type with these options (CELL_ENABLED added) and data; its index.
   size_t add(LONG type, ULONG flags, const std::string& data = "") {
     CELL c;
@@ -45,8 +41,7 @@ class SourceTest : public ::testing::Test {
   }
   void write(const std::string& host_path, const std::string& text) const { tree_.write(host_path, text); }
 
-  tvx::host::testing::FixtureTree tree_;
-  tvx::host::HostRoot previous_root_;
+  tvx::dos::testing::ScopedHostTree tree_;
   SourceTexts texts_ = builtin_settings().texts;
   CellTable table_{texts_};
   WorkerContext worker_;
