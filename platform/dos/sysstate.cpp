@@ -2,6 +2,7 @@
 // caller's buffer (layout in system.h). Everything is read first, then written within size.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/dos/system.h"
@@ -88,7 +89,12 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
 
   const tvx::host::HostRoot root = tvx::host::host_root();
   const bool with_processes = (entities & QS_PROCESS) != 0;
-  const auto samples = sample(root, process, with_processes && (entities & QS_THREAD_DETAIL) != 0);
+  // The global record alone (a counter refreshed every second) comes from the kernel's own
+  // thread count and the list of process folders, without a stat file per process.
+  const std::optional<uint32_t> thread_total =
+      with_processes || process != 0 ? std::nullopt : tvx::host::read_thread_total(root);
+  const auto samples = thread_total ? std::vector<ProcessSample>{}
+                                    : sample(root, process, with_processes && (entities & QS_THREAD_DETAIL) != 0);
 
   auto* base = static_cast<char*>(buffer);
   auto* header = reinterpret_cast<SYSSTATE_HEADER*>(base);
@@ -96,6 +102,10 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   std::memset(global, 0, sizeof *global);
   for (const ProcessSample& s : samples) global->thread_count += static_cast<ULONG>(s.thread_records);
   global->process_count = static_cast<ULONG>(samples.size());
+  if (thread_total) {
+    global->thread_count = *thread_total;
+    global->process_count = static_cast<ULONG>(tvx::host::list_ids(root, "/proc").size());
+  }
   global->module_count = tvx::host::read_module_count(root);
   size_t needed = kFixed + kEnd;
   if (with_processes) {

@@ -109,7 +109,9 @@ static_assert(offsetof(SYSSTATE_PROCESS_REC, threads) == 4);
 static_assert(offsetof(SYSSTATE_PROCESS_REC, process_id16) == 4 + sizeof(void*));
 static_assert(offsetof(SYSSTATE_PROCESS_REC, thread_count) == 22 + sizeof(void*));
 
-// entities: QS_PROCESS or QS_ALL (without QS_PROCESS the list holds only the end record);
+// entities: QS_PROCESS or QS_ALL (without QS_PROCESS the list holds only the end record,
+// and the global record of all processes takes its thread count from the kernel's own count
+// of the system's threads, /proc/loadavg, when it can be read: no stat file per process);
 // level is ignored; process 0 for every process or one process id; thread is ignored.
 // The buffer is never written past size: when the process list does not fit, it is cut
 // after the last whole process, closed with an end record, and ERROR_BUFFER_OVERFLOW is

@@ -82,4 +82,20 @@ std::vector<TaskStat> read_threads(const HostRoot& root, uint32_t pid) {
   return threads;
 }
 
+std::optional<uint32_t> parse_loadavg_threads(std::string_view text) {
+  const auto fields = split_fields(text.substr(0, text.find('\n')));
+  if (fields.size() < 4) return std::nullopt;
+  const std::string_view tasks = fields[3];
+  const size_t slash = tasks.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const auto total = parse_u64(tasks.substr(slash + 1));
+  if (!total || *total > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(*total);
+}
+
+std::optional<uint32_t> read_thread_total(const HostRoot& root) {
+  const auto text = read_file(root, "/proc/loadavg");
+  return text ? parse_loadavg_threads(*text) : std::nullopt;
+}
+
 }  // namespace tvx::host

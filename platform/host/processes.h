@@ -34,4 +34,10 @@ std::optional<TaskStat> read_process(const HostRoot& root, uint32_t pid);
 // Every thread of the process that could be read, ascending by thread id.
 std::vector<TaskStat> read_threads(const HostRoot& root, uint32_t pid);
 
+// The system's thread count from a /proc/loadavg line ("0.52 0.58 0.59 3/1124 4242": the
+// total after the slash); nullopt for a malformed line.
+std::optional<uint32_t> parse_loadavg_threads(std::string_view text);
+// The same from /proc/loadavg: one small read instead of a stat file per process.
+std::optional<uint32_t> read_thread_total(const HostRoot& root);
+
 }  // namespace tvx::host

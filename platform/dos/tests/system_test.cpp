@@ -162,6 +162,22 @@ TEST_F(SysState, OneProcessOrNoList) {
   EXPECT_EQ(reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global->thread_count, 3u);
 }
 
+TEST_F(SysState, TheGlobalRecordAloneTakesTheKernelsThreadCount) {
+  tree.write("/proc/loadavg", "0.10 0.20 0.30 2/57 4242\n");
+  std::vector<char> buffer(4096);
+  ASSERT_EQ(DosQuerySysState(0, 0, 0, 0, buffer.data(), buffer.size()), NO_ERROR);
+  const SYSSTATE_GLOBAL* global = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global;
+  EXPECT_EQ(global->thread_count, 57u);
+  EXPECT_EQ(global->process_count, 2u);
+  EXPECT_EQ(global->module_count, 3u);
+  EXPECT_TRUE(walk(buffer.data()).empty());
+  // A list, or one process, still counts what it lists.
+  ASSERT_EQ(DosQuerySysState(QS_PROCESS, 0, 0, 0, buffer.data(), buffer.size()), NO_ERROR);
+  EXPECT_EQ(reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global->thread_count, 3u);
+  ASSERT_EQ(DosQuerySysState(0, 0, 70000, 0, buffer.data(), buffer.size()), NO_ERROR);
+  EXPECT_EQ(reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global->thread_count, 2u);
+}
+
 TEST(SysStateOnTheHost, FindsThisProcessWithItsThreads) {
   std::vector<char> buffer(1 << 20);
   ASSERT_EQ(DosQuerySysState(QS_ALL, 0, 0, 0, buffer.data(), buffer.size()), NO_ERROR);

@@ -47,6 +47,22 @@ TEST(ParseTaskStat, Table) {
   }
 }
 
+TEST(ParseLoadavgThreads, Table) {
+  struct Case {
+    const char* text;
+    std::optional<uint32_t> threads;
+  } cases[] = {
+      {"0.52 0.58 0.59 3/1124 4242\n", 1124u},
+      {"0.00 0.00 0.00 1/7 1", 7u},
+      {"0.52 0.58 0.59 3 4242\n", std::nullopt},          // no slash
+      {"0.52 0.58 0.59 3/ 4242\n", std::nullopt},         // no total
+      {"0.52 0.58 0.59 3/99999999999 4242", std::nullopt},  // beyond 32 bits
+      {"0.52 0.58", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_loadavg_threads(c.text), c.threads) << c.text;
+}
+
 TEST(ReadProcesses, ListsNumericFoldersAndReadsThreads) {
   testing::FixtureTree tree;
   tree.write("/proc/10/stat", stat_line(10, "init", 100, 50, 1));
