@@ -44,9 +44,4 @@ void install_backend(std::unique_ptr<Backend> b) {
   slot().backend = std::move(b);
 }
 
-bool backend_installed() {
-  std::lock_guard lock(slot().mutex);
-  return slot().backend != nullptr;
-}
-
 }  // namespace tvx::win

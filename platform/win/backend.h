@@ -114,6 +114,5 @@ using BackendFactory = std::unique_ptr<Backend> (*)();
 void set_backend_factory(BackendFactory factory);
 // Replaces the backend (tests); windows must not exist.
 void install_backend(std::unique_ptr<Backend> b);
-bool backend_installed();
 
 }  // namespace tvx::win

@@ -176,7 +176,6 @@ MRESULT menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 Menu* menu_of(HWND hwnd) { return ctl::is_class(hwnd, WC_MENU) ? ctl::state<Menu>(hwnd) : nullptr; }
-bool is_menu(HWND hwnd) { return menu_of(hwnd) != nullptr; }
 bool is_conditional(HWND submenu) { return submenu && (ctl::style_of(submenu) & MS_CONDITIONALCASCADE); }
 
 bool pointable(const Item& item) { return !(item.style & (MIS_SEPARATOR | MIS_STATIC)); }

@@ -32,7 +32,6 @@ struct Menu {
 };
 
 Menu* menu_of(HWND hwnd);
-bool is_menu(HWND hwnd);
 bool is_conditional(HWND submenu);
 // An item the pointer and the arrow keys can rest on (not a separator or heading).
 bool pointable(const Item& item);
