@@ -16,7 +16,6 @@ struct EventSem {
   std::string name;
   ULONG posts = 0;
   bool closed = false;
-  int opens = 1;
   std::vector<tvx::ThreadSlot*> waiters;
 };
 
@@ -54,31 +53,10 @@ APIRET DosCreateEventSem(PCSZ name, HEV* hev, ULONG /*attributes*/, BOOL posted)
   return NO_ERROR;
 }
 
-APIRET DosOpenEventSem(PCSZ name, HEV* hev) {
-  if (!hev) return ERROR_INVALID_PARAMETER;
-  std::lock_guard lock(tvx::scheduler_lock());
-  if (*hev) {
-    auto sem = find_locked(*hev);
-    if (!sem) return ERROR_INVALID_HANDLE;
-    ++sem->opens;
-    return NO_ERROR;
-  }
-  if (!name) return ERROR_INVALID_PARAMETER;
-  for (auto& [h, sem] : table().by_handle) {
-    if (sem->name == name) {
-      ++sem->opens;
-      *hev = h;
-      return NO_ERROR;
-    }
-  }
-  return ERROR_SEM_NOT_FOUND;
-}
-
 APIRET DosCloseEventSem(HEV hev) {
   std::lock_guard lock(tvx::scheduler_lock());
   auto sem = find_locked(hev);
   if (!sem) return ERROR_INVALID_HANDLE;
-  if (--sem->opens > 0) return NO_ERROR;
   sem->closed = true;
   for (tvx::ThreadSlot* waiter : sem->waiters) tvx::wake_locked(waiter);
   table().by_handle.erase(hev);

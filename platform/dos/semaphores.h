@@ -10,7 +10,6 @@ constexpr ULONG SEM_IMMEDIATE_RETURN = 0;
 constexpr ULONG DC_SEM_SHARED = 1;
 
 APIRET DosCreateEventSem(PCSZ name, HEV* hev, ULONG attributes, BOOL posted);
-APIRET DosOpenEventSem(PCSZ name, HEV* hev);
 APIRET DosCloseEventSem(HEV hev);
 APIRET DosPostEventSem(HEV hev);                 // ERROR_ALREADY_POSTED when it was posted
 APIRET DosResetEventSem(HEV hev, ULONG* posts);  // ERROR_ALREADY_RESET when it was reset

@@ -103,7 +103,3 @@ APIRET DosGetInfoBlocks(TIB** tib, PIB** pib) {
 APIRET DosSetExceptionHandler(EXCEPTIONREGISTRATIONRECORD* record) {
   return record ? NO_ERROR : ERROR_INVALID_PARAMETER;
 }
-
-APIRET DosUnsetExceptionHandler(EXCEPTIONREGISTRATIONRECORD* record) {
-  return record ? NO_ERROR : ERROR_INVALID_PARAMETER;
-}

@@ -30,11 +30,10 @@ struct PIB {
 };
 APIRET DosGetInfoBlocks(TIB** tib, PIB** pib);
 
-// Exception handling: the registration record is accepted and kept for the thread; on this
-// host, faults are not turned into exceptions, so handlers are never called.
+// Exception handling: the registration record is accepted; on this host faults are not turned
+// into exceptions, so handlers are never called.
 struct EXCEPTIONREGISTRATIONRECORD {
   EXCEPTIONREGISTRATIONRECORD* prev_structure;
   void* handler;
 };
 APIRET DosSetExceptionHandler(EXCEPTIONREGISTRATIONRECORD* record);
-APIRET DosUnsetExceptionHandler(EXCEPTIONREGISTRATIONRECORD* record);

@@ -378,26 +378,3 @@ MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return frame_proc(hwnd, msg, mp1, mp2);
   }
 }
-
-BOOL WinSetDlgItemShort(HWND dlg, ULONG id, USHORT value, BOOL is_signed) {
-  char text[16];
-  if (is_signed) {
-    std::snprintf(text, sizeof text, "%d", int(SHORT(value)));
-  } else {
-    std::snprintf(text, sizeof text, "%u", unsigned(value));
-  }
-  return WinSetDlgItemText(dlg, id, text);
-}
-
-BOOL WinQueryDlgItemShort(HWND dlg, ULONG id, SHORT* result, BOOL is_signed) {
-  char text[32];
-  if (!result || !WinWindowFromID(dlg, id)) return FALSE;
-  WinQueryDlgItemText(dlg, id, sizeof text, text);
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  while (end && *end == ' ') ++end;
-  if (!end || end == text || *end != '\0') return FALSE;
-  if (is_signed ? (v < -32768 || v > 32767) : (v < 0 || v > 65535)) return FALSE;
-  *result = SHORT(USHORT(v));
-  return TRUE;
-}

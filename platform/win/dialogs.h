@@ -37,11 +37,6 @@ ULONG WinDlgBox(HWND parent, HWND owner, PFNWP proc, HMODULE module, ULONG id, P
 BOOL WinDismissDlg(HWND dlg, ULONG result);
 MRESULT WinDefDlgProc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// A control's text as a number: set from value (signed or not), read back (FALSE when the
-// text is not a number in the 16-bit range).
-BOOL WinSetDlgItemShort(HWND dlg, ULONG id, USHORT value, BOOL is_signed);
-BOOL WinQueryDlgItemShort(HWND dlg, ULONG id, SHORT* result, BOOL is_signed);
-
 // ---- Font dialog ---------------------------------------------------------------------------------
 constexpr ULONG FNTS_CENTER = 0x0001;          // centred on its owner
 constexpr ULONG FNTS_INITFROMFATTRS = 0x0080;  // start from fAttrs

@@ -92,13 +92,6 @@ ULONG WinQuerySwitchList(HAB, SWBLOCK* block, ULONG size) {
   return static_cast<ULONG>(n);
 }
 
-ULONG WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL* entry) {
-  SwitchEntry e;
-  if (!entry || !find_entry(hswitch, e)) return 1;
-  fill(*entry, e);
-  return 0;
-}
-
 ULONG WinChangeSwitchEntry(HSWITCH hswitch, const SWCNTRL* entry) {
   SwitchEntry e;
   if (!entry || !find_entry(hswitch, e)) return 1;

@@ -266,7 +266,6 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP proc);
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ text);
 LONG WinQueryWindowText(HWND hwnd, LONG size, PSZ buffer);
-LONG WinQueryWindowTextLength(HWND hwnd);
 BOOL WinSetDlgItemText(HWND dlg, ULONG id, PCSZ text);
 ULONG WinQueryDlgItemText(HWND dlg, ULONG id, LONG size, PSZ buffer);
 
@@ -439,6 +438,5 @@ struct SWBLOCK {
 // With a null buffer: the number of entries. Otherwise fills at most as many entries as
 // fit into size bytes and returns how many it delivered.
 ULONG WinQuerySwitchList(HAB hab, SWBLOCK* block, ULONG size);
-ULONG WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL* entry);
 ULONG WinChangeSwitchEntry(HSWITCH hswitch, const SWCNTRL* entry);
 ULONG WinSwitchToProgram(HSWITCH hswitch);

@@ -476,15 +476,6 @@ LONG WinQueryWindowText(HWND hwnd, LONG size, PSZ buffer) {
   return static_cast<LONG>(copy_text(text, buffer, size_t(size)));
 }
 
-LONG WinQueryWindowTextLength(HWND hwnd) {
-  Window* w = find(hwnd);
-  if (!w) return 0;
-  if (w->foreign) return static_cast<LONG>(backend().foreign_text(hwnd).size());
-  call_proc(w, WM_QUERYWINDOWPARAMS, nullptr, nullptr);
-  std::lock_guard lock(tree_lock());
-  return static_cast<LONG>(w->text.size());
-}
-
 BOOL WinSetDlgItemText(HWND dlg, ULONG id, PCSZ text) { return WinSetWindowText(WinWindowFromID(dlg, id), text); }
 
 ULONG WinQueryDlgItemText(HWND dlg, ULONG id, LONG size, PSZ buffer) {
