@@ -20,6 +20,16 @@ PixelRect shifted(const PixelRect& r, int dx, int dy) {
                    tame_coordinate(int64_t(r.x1) + dx), tame_coordinate(int64_t(r.y1) + dy)};
 }
 
+// drawn over under with coverage 1..254 of 255, each channel rounded.
+Pixel mixed(Pixel under, Pixel drawn, unsigned coverage) {
+  Pixel out = 0xFF000000u;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const unsigned a = (under >> shift) & 0xFF, b = (drawn >> shift) & 0xFF;
+    out |= ((a * (255 - coverage) + b * coverage + 127) / 255) << shift;
+  }
+  return out;
+}
+
 Pixel apply_mix(Pixel under, Pixel drawn, LONG mix) {
   switch (mix) {
     case FM_OR: return under | drawn;
@@ -74,14 +84,26 @@ void Painter::blend(int x, int y, Pixel p, unsigned coverage) {
     return;
   }
   const int sx = x + ox_, sy = y + oy_;
-  const Pixel under = surface_->get(sx, sy);
-  Pixel out = 0xFF000000u;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const unsigned a = (under >> shift) & 0xFF, b = (p >> shift) & 0xFF;
-    out |= ((a * (255 - coverage) + b * coverage + 127) / 255) << shift;
-  }
-  surface_->set(sx, sy, out);
+  surface_->set(sx, sy, mixed(surface_->get(sx, sy), p, coverage));
   damage_ = unite(damage_, PixelRect{sx, sy, sx + 1, sy + 1});
+}
+
+void Painter::blend_span(int x, int y, Pixel p, const uint8_t* coverage, int n) {
+  if (surface_ == nullptr || n <= 0) return;
+  const PixelRect c = intersect(clip_, PixelRect{0, 0, surface_->width(), surface_->height()});
+  const int64_t sy = int64_t(y) + oy_, start = int64_t(x) + ox_;
+  if (sy < c.y0 || sy >= c.y1) return;
+  const int64_t from = std::max<int64_t>(start, c.x0), to = std::min<int64_t>(start + n, c.x1);
+  Pixel* row = surface_->row_top_down(surface_->height() - 1 - int(sy));
+  int64_t first = to, last = from - 1;
+  for (int64_t sx = from; sx < to; ++sx) {
+    const unsigned a = coverage[sx - start];
+    if (a == 0) continue;
+    row[sx] = a >= 255 ? p : mixed(row[sx], p, a);
+    first = std::min(first, sx);
+    last = sx;
+  }
+  if (first <= last) damage_ = unite(damage_, PixelRect{int(first), int(sy), int(last) + 1, int(sy) + 1});
 }
 
 void Painter::fill(const PixelRect& r, Pixel p, LONG mix) {

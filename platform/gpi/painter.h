@@ -34,6 +34,9 @@ class Painter {
   void put(int x, int y, Pixel p, LONG mix = FM_OVERPAINT);
   // Mixes p over the pixel with coverage 0..255 (anti-aliased text).
   void blend(int x, int y, Pixel p, unsigned coverage);
+  // blend() for the n pixels from (x, y) rightwards, coverage[i] for pixel i: the same
+  // pixels and damage, clipped once for the run instead of once per pixel.
+  void blend_span(int x, int y, Pixel p, const uint8_t* coverage, int n);
   void fill(const PixelRect& r, Pixel p, LONG mix = FM_OVERPAINT);
 
  private:

@@ -50,13 +50,13 @@ void draw_text_layout(Painter& p, const TextLayout& l, const LogicalFont& lf, in
     if (pen != tame_coordinate(pen)) continue;  // far beyond any surface
     for (int r = 0; r < g.rows; ++r) {
       const int row = base + g.top - 1 - r;
+      const uint8_t* coverage = g.coverage.data() + size_t(r) * g.width;
+      if (mix == FM_OVERPAINT) {
+        p.blend_span(int(pen) + g.left, row, color, coverage, g.width);
+        continue;
+      }
       for (int c = 0; c < g.width; ++c) {
-        const unsigned coverage = g.coverage[size_t(r) * g.width + c];
-        const int column = int(pen) + g.left + c;
-        if (mix == FM_OVERPAINT)
-          p.blend(column, row, color, coverage);
-        else if (coverage >= 128)
-          p.put(column, row, color, mix);
+        if (coverage[c] >= 128) p.put(int(pen) + g.left + c, row, color, mix);
       }
     }
   }

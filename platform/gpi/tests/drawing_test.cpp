@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gpi/painter.h"
 #include "platform/gpi/tests/gpi_test_util.h"
 
 namespace tvx::gpi {
@@ -271,6 +272,38 @@ TEST(Handles, StaleAndForeignHandlesAreRejected) {
   MemorySpace next(2, 2);
   EXPECT_NE(next.ps(), ps);
   EXPECT_NE(next.bitmap(), bitmap);
+}
+
+// A run of coverages blended at once gives the pixels and damage of blending them one by
+// one: inside the clip, cut by it on either side, above it, and off the surface's edges.
+TEST(Painter, BlendingARunEqualsBlendingItsPixels) {
+  const uint8_t coverage[] = {0, 1, 128, 254, 255, 0, 77, 255, 0};
+  const int n = sizeof coverage;
+  struct Case {
+    int x, y;
+    PixelRect clip;
+  } cases[] = {
+      {2, 3, {0, 0, 16, 8}}, {-4, 1, {0, 0, 16, 8}}, {10, 2, {0, 0, 16, 8}},
+      {1, 4, {3, 2, 7, 6}},  {1, 6, {3, 2, 7, 6}},   {-3, 9, {-5, -5, 30, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    Surface one(16, 8, rgb(10, 200, 30)), run(16, 8, rgb(10, 200, 30));
+    {
+      Painter p(DrawTarget{&one, 1, -1, c.clip});
+      for (int i = 0; i < n; ++i) p.blend(c.x + i, c.y, rgb(250, 20, 90), coverage[i]);
+    }
+    {
+      Painter p(DrawTarget{&run, 1, -1, c.clip});
+      p.blend_span(c.x, c.y, rgb(250, 20, 90), coverage, n);
+    }
+    EXPECT_EQ(one.pixels(), run.pixels());
+    const auto a = one.take_damage(), b = run.take_damage();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_TRUE(a[i].x0 == b[i].x0 && a[i].y0 == b[i].y0 && a[i].x1 == b[i].x1 && a[i].y1 == b[i].y1);
+    }
+  }
 }
 
 }  // namespace
