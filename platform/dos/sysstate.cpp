@@ -89,8 +89,8 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
 
   const tvx::host::HostRoot root = tvx::host::host_root();
   const bool with_processes = (entities & QS_PROCESS) != 0;
-  // The global record alone (a counter refreshed every second) comes from the kernel's own
-  // thread count and the list of process folders, without a stat file per process.
+  // The global record alone (a counter refreshed every second) takes the kernel's own thread
+  // count: no stat file per process, not even a listing of /proc (the costliest part left).
   const std::optional<uint32_t> thread_total =
       with_processes || process != 0 ? std::nullopt : tvx::host::read_thread_total(root);
   const auto samples = thread_total ? std::vector<ProcessSample>{}
@@ -102,10 +102,7 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   std::memset(global, 0, sizeof *global);
   for (const ProcessSample& s : samples) global->thread_count += static_cast<ULONG>(s.thread_records);
   global->process_count = static_cast<ULONG>(samples.size());
-  if (thread_total) {
-    global->thread_count = *thread_total;
-    global->process_count = static_cast<ULONG>(tvx::host::list_ids(root, "/proc").size());
-  }
+  if (thread_total) global->thread_count = *thread_total;
   global->module_count = tvx::host::read_module_count(root);
   size_t needed = kFixed + kEnd;
   if (with_processes) {

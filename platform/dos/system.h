@@ -63,7 +63,7 @@ constexpr ULONG SYSSTATE_THREAD = 0x100;
 #pragma pack(push, 4)
 struct SYSSTATE_GLOBAL {
   ULONG thread_count;   // 0: every thread of every process
-  ULONG process_count;  // 4
+  ULONG process_count;  // 4: the processes listed (0 when no list was asked for)
   ULONG module_count;   // 8: kernel modules loaded (host/memory.h)
   ULONG bytes_needed;   // 12: buffer size that holds the whole answer
 };
@@ -111,7 +111,8 @@ static_assert(offsetof(SYSSTATE_PROCESS_REC, thread_count) == 22 + sizeof(void*)
 
 // entities: QS_PROCESS or QS_ALL (without QS_PROCESS the list holds only the end record,
 // and the global record of all processes takes its thread count from the kernel's own count
-// of the system's threads, /proc/loadavg, when it can be read: no stat file per process);
+// of the system's threads, /proc/loadavg, when it can be read: no file per process is read,
+// and no process is counted);
 // level is ignored; process 0 for every process or one process id; thread is ignored.
 // The buffer is never written past size: when the process list does not fit, it is cut
 // after the last whole process, closed with an end record, and ERROR_BUFFER_OVERFLOW is

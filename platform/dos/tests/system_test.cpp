@@ -168,7 +168,7 @@ TEST_F(SysState, TheGlobalRecordAloneTakesTheKernelsThreadCount) {
   ASSERT_EQ(DosQuerySysState(0, 0, 0, 0, buffer.data(), buffer.size()), NO_ERROR);
   const SYSSTATE_GLOBAL* global = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global;
   EXPECT_EQ(global->thread_count, 57u);
-  EXPECT_EQ(global->process_count, 2u);
+  EXPECT_EQ(global->process_count, 0u);  // nothing listed
   EXPECT_EQ(global->module_count, 3u);
   EXPECT_TRUE(walk(buffer.data()).empty());
   // A list, or one process, still counts what it lists.
