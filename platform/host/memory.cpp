@@ -1,7 +1,8 @@
 // /proc/meminfo and /proc/modules.
 #include "platform/host/memory.h"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/host/text.h"
@@ -9,18 +10,21 @@
 namespace tvx::host {
 
 std::optional<uint64_t> parse_mem_available_bytes(std::string_view meminfo) {
-  std::map<std::string_view, uint64_t> kib;
+  // Four of the file's fifty-odd lines matter; a later line of the same label wins.
+  enum { kAvailable, kFree, kBuffers, kCached, kLabels };
+  static constexpr std::string_view kNames[kLabels] = {"MemAvailable", "MemFree", "Buffers", "Cached"};
+  std::optional<uint64_t> kib[kLabels];
   for (std::string_view line : split_lines(meminfo)) {
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
+    const auto* name = std::find(std::begin(kNames), std::end(kNames), line.substr(0, colon));
+    if (name == std::end(kNames)) continue;
     const auto fields = split_fields(line.substr(colon + 1));
     if (fields.size() != 2 || fields[1] != "kB") continue;
-    if (const auto n = parse_u64(fields[0]); n && *n <= UINT64_MAX / 1024) kib[line.substr(0, colon)] = *n;
+    if (const auto n = parse_u64(fields[0]); n && *n <= UINT64_MAX / 1024) kib[name - std::begin(kNames)] = *n;
   }
-  if (kib.count("MemAvailable")) return kib["MemAvailable"] * 1024;
-  if (kib.count("MemFree") && kib.count("Buffers") && kib.count("Cached")) {
-    return (kib["MemFree"] + kib["Buffers"] + kib["Cached"]) * 1024;
-  }
+  if (kib[kAvailable]) return *kib[kAvailable] * 1024;
+  if (kib[kFree] && kib[kBuffers] && kib[kCached]) return (*kib[kFree] + *kib[kBuffers] + *kib[kCached]) * 1024;
   return std::nullopt;
 }
 
