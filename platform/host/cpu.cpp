@@ -19,6 +19,7 @@ std::vector<CpuTicks> parse_proc_stat(std::string_view text) {
   enum { kUser, kNice, kSystem, kIdle, kIowait, kIrq, kSoftirq, kSteal, kCounted };
   std::vector<CpuTicks> cpus;
   for (std::string_view line : split_lines(text)) {
+    if (line.substr(0, 3) != "cpu") continue;  // the long interrupt lines are not split
     const auto fields = split_fields(line);
     if (fields.size() < 1 + 4 || !is_processor_label(fields[0])) continue;
     uint64_t v[kCounted] = {};
