@@ -81,9 +81,9 @@ ThreadSlot* this_thread_slot() {
 void wake_locked(ThreadSlot* slot) {
   if (!slot) return;
   slot->woken = true;
-  // A thread that is not blocked checks its condition under the lock before it blocks again:
-  // only a blocked one needs the descriptor (a burst of posts to a busy thread writes none).
-  if (!slot->waiting) return;
+  // Written even when the thread is not blocked yet: some wakes say "look again" for reasons
+  // its condition cannot see (a timer started from another thread moves its deadline), and
+  // such a wake must still end the wait the thread is about to begin.
   slot->waiting = false;
   const uint64_t one = 1;
   [[maybe_unused]] ssize_t n = write(slot->wake_fd, &one, sizeof one);

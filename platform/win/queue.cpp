@@ -332,12 +332,14 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG id, ULONG ms) {
     if (t.hwnd == hwnd && t.id == id) {
       t.period_ms = period;
       t.due_ms = due;
+      q->nudged = true;  // its wait must take the new deadline
       tvx::wake_locked(q->slot);
       return id;
     }
   }
   q->timers.push_back(Timer{hwnd, id, period, due});
-  tvx::wake_locked(q->slot);  // its wait may need an earlier deadline
+  q->nudged = true;  // its wait may need an earlier deadline
+  tvx::wake_locked(q->slot);
   return id;
 }
 

@@ -132,3 +132,41 @@ TEST_F(Messages, MessagesToDestroyedWindowsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A timer started from another thread while the window's thread waits with no deadline
+// at all must still fire: the waiting loop has to take the new deadline.
+std::atomic<HWND> loop_window{0};
+std::atomic<int> loop_ticks{0};
+
+MRESULT loop_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_TIMER) {
+    ++loop_ticks;
+    return nullptr;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST(CrossThreadTimer, StartedFromAnotherThreadFiresInAWaitingLoop) {
+  tvx::testing::VirtualDesktop desktop;
+  loop_ticks = 0;
+  TID tid;
+  ASSERT_EQ(DosCreateThread(&tid, [](ULONG) {
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    WinRegisterClass(hab, "LoopWindow", loop_proc, 0, 0);
+    loop_window = WinCreateWindow(HWND_OBJECT, "LoopWindow", nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 9, nullptr, nullptr);
+    QMSG qmsg;
+    while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
+    WinDestroyMsgQueue(hmq);
+  }, 0, 0, 12288), NO_ERROR);
+  ASSERT_TRUE(tvx::testing::settle());  // the loop waits, with no timer to wake it
+  WinStartTimer(0, loop_window, 1, 1000);
+  tvx::testing::pass_ms(1000);
+  EXPECT_EQ(loop_ticks.load(), 1);
+  WinPostMsg(loop_window, WM_QUIT, nullptr, nullptr);
+  DosWaitThread(&tid, DCWW_WAIT);
+}
+
+}  // namespace
