@@ -46,14 +46,16 @@ APIRET create_semaphore(const char* format, PID pid, HEV& sem) {
   return DosCreateEventSem(name, &sem, 0, FALSE);
 }
 
-// Waits for the next post; false once the semaphore is closed.
+}  // namespace
+
 bool wait_for_post(HEV sem) {
+  // Reset after the wait, not before it: a tick posted while the previous pass still ran
+  // is then kept and starts the next pass, instead of being reset away (a lost second).
+  if (DosWaitEventSem(sem, SEM_INDEFINITE_WAIT) != NO_ERROR) return false;
   ULONG posts = 0;
   DosResetEventSem(sem, &posts);
-  return DosWaitEventSem(sem, SEM_INDEFINITE_WAIT) == NO_ERROR;
+  return true;
 }
-
-}  // namespace
 
 void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
   worker.new_pass();

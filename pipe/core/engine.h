@@ -17,6 +17,9 @@ namespace tvx::pipe {
 // One update pass: counts down every enabled cell, refreshes those that ran out through the
 // dispatch table and delivers their texts; wakes the mail thread when it requested checks.
 void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink);
+// Waits for the next post of a worker's semaphore and takes it; false once it is closed.
+// A post made while the worker was busy is not lost.
+bool wait_for_post(HEV sem);
 // One wake-up of the mail thread: serves every enabled cell whose check was requested.
 void mail_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink);
 

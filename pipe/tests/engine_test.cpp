@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pipe/tests/support.h"
+#include "platform/testing/settle.h"
 #include "platform/time/clock.h"
 
 namespace tvx::pipe {
@@ -158,6 +160,27 @@ TEST_F(Passes, AWorkerKeepsItsSnapshotWhileTheTableChanges) {
   EXPECT_EQ(sink_.texts[0].id, first);  // the main thread drops it: that cell is gone
   EXPECT_EQ(table_.find(first), -1);
   EXPECT_EQ(table_.snapshot()->cells.size(), 1u);
+}
+
+// A tick that arrives while a worker is still busy with the previous pass must start the
+// next pass, not be reset away: here the post comes before the worker waits at all.
+TEST(WorkerWake, APostMadeWhileTheWorkerWasBusyIsKept) {
+  tvx::testing::VirtualDesktop desktop;
+  static HEV sem = 0;
+  static std::atomic<int> woke{0};
+  ASSERT_EQ(DosCreateEventSem(nullptr, &sem, 0, FALSE), NO_ERROR);
+  DosPostEventSem(sem);
+  TID tid;
+  ASSERT_EQ(DosCreateThread(&tid, [](ULONG) {
+    while (wait_for_post(sem)) ++woke;
+  }, 0, 0, 12288), NO_ERROR);
+  ASSERT_TRUE(tvx::testing::settle());
+  EXPECT_EQ(woke.load(), 1);
+  DosPostEventSem(sem);
+  ASSERT_TRUE(tvx::testing::settle());
+  EXPECT_EQ(woke.load(), 2);
+  DosCloseEventSem(sem);
+  DosWaitThread(&tid, DCWW_WAIT);
 }
 
 }  // namespace
