@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "library/tests/temp_files.h"
+#include "platform/x11/tests/raw_client.h"
 
 extern char** environ;
 
@@ -104,6 +105,11 @@ std::string read_file(const std::string& path) {
 TEST(ClockOnX11, ShowsAtItsPlaceDragsAndSavesWhereItWasLeftWhenItsMenuClosesIt) {
   if (!std::getenv("DISPLAY") || run("command -v xdotool").empty()) {
     GTEST_SKIP() << "!! no X display or no xdotool: the X11 test of tvx_clock is SKIPPED";
+  }
+  // The window manager must be done with the windows of the test before, whose ids the
+  // program's windows may reuse.
+  if (auto raw = tvx::x11::testing::RawClient::open()) {
+    ASSERT_TRUE(raw->sync_with_window_manager());
   }
   tvx::testing::TempFiles folder;
   std::filesystem::create_directories(folder.path("tavix"));

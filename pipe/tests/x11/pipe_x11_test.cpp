@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pipe/tests/support.h"
+#include "platform/x11/tests/raw_client.h"
 
 extern char** environ;
 
@@ -92,6 +93,11 @@ Geometry geometry(const std::string& window) {
 TEST(PipeOnX11, ShowsAtItsPlaceTicksDragsCopiesAndSavesWhereItWasLeft) {
   if (!std::getenv("DISPLAY") || run("command -v xdotool").empty()) {
     GTEST_SKIP() << "!! no X display or no xdotool: the X11 test of tvx_pipe is SKIPPED";
+  }
+  // The window manager must be done with the windows of the test before, whose ids the
+  // program's windows may reuse.
+  if (auto raw = tvx::x11::testing::RawClient::open()) {
+    ASSERT_TRUE(raw->sync_with_window_manager());
   }
   test::TempFolder folder;
   const std::string file = folder.write(

@@ -4,6 +4,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
+
+#include <chrono>
 
 namespace tvx::x11::testing {
 
@@ -50,5 +53,48 @@ void RawClient::set_client_list(const std::vector<unsigned long>& windows) {
 }
 
 void RawClient::sync() { XSync(impl_->display, False); }
+
+bool RawClient::sync_with_window_manager(int timeout_ms) {
+  Display* d = impl_->display;
+  const ::Window root = DefaultRootWindow(d);
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(d, root, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, AnyPropertyType, &type,
+                     &format, &count, &left, &data);
+  if (data) XFree(data);
+  if (count == 0) return true;  // no window manager: nothing to wait for
+
+  XSetWindowAttributes a{};
+  a.event_mask = PropertyChangeMask;
+  const ::Window probe = XCreateWindow(d, root, -100, -100, 10, 10, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWEventMask, &a);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = probe;
+  request.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(d);
+
+  bool answered = false;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!answered) {
+    while (!answered && XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      answered = e.type == PropertyNotify && e.xproperty.window == probe && e.xproperty.atom == extents;
+    }
+    const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+    if (answered || left_ms.count() <= 0) break;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, int(left_ms.count()));
+  }
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  return answered;
+}
 
 }  // namespace tvx::x11::testing

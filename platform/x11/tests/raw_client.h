@@ -20,6 +20,11 @@ class RawClient {
   // Overwrites the root's _NET_CLIENT_LIST (normally the window manager's to keep).
   void set_client_list(const std::vector<unsigned long>& windows);
   void sync();
+  // Returns once the window manager has dealt with everything sent to it so far (false when
+  // it did not answer in time). It answers a frame-extents request in order, so its clean-up
+  // after an earlier client's windows is done: a new program can get that client's window
+  // ids, and a late clean-up would then move or unmap the new windows.
+  bool sync_with_window_manager(int timeout_ms = 3000);
 
  private:
   RawClient() = default;

@@ -15,6 +15,7 @@
 #include <regex>
 
 #include "platform/win/backend.h"
+#include "platform/x11/tests/raw_client.h"
 #include "platform/x11/x11.h"
 
 extern char** environ;
@@ -258,6 +259,11 @@ void X11Test::SetUp() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     GTEST_SKIP() << "!!! DISPLAY is not set: this X11 test was SKIPPED (run it under tools/with_display.sh)";
+  }
+  // Before our first window: the window manager must be done with the windows of the test
+  // that ran before, whose ids ours may reuse.
+  if (std::unique_ptr<RawClient> raw = RawClient::open()) {
+    EXPECT_TRUE(raw->sync_with_window_manager()) << "the window manager did not answer";
   }
   std::string why;
   std::unique_ptr<win::Backend> backend = make_backend(nullptr, &why);
