@@ -190,7 +190,12 @@ bool same_pixels(const gpi::Surface& a, const gpi::Surface& b, LONG x, LONG y, L
   for (LONG py = 0; py < cy; ++py) {
     for (LONG px = 0; px < cx; ++px) {
       if ((a.get(x + px, y + py) & 0xFFFFFF) != (b.get(x + px, y + py) & 0xFFFFFF)) {
-        if (where) *where = "first difference at " + std::to_string(px) + "," + std::to_string(py);
+        if (where) {
+          char seen[96];
+          std::snprintf(seen, sizeof seen, " (screen %06x, wanted %06x)", unsigned(a.get(x + px, y + py) & 0xFFFFFF),
+                        unsigned(b.get(x + px, y + py) & 0xFFFFFF));
+          *where = "first difference at " + std::to_string(px) + "," + std::to_string(py) + seen;
+        }
         return false;
       }
     }
@@ -217,7 +222,10 @@ TEST_F(Frames, ExposedPartsAreDrawnAgainWithoutAskingTheProgram) {
     std::optional<gpi::Surface> root = xwd_root();
     return root && shows(*root, own, x, y, &where);
   };
-  ASSERT_TRUE(pump_until(on_screen)) << where;
+  if (!pump_until(on_screen)) {
+    auto g = xwininfo(xid(frame));
+    FAIL() << where << " geometry " << (g ? g->x : -1) << "," << (g ? g->y : -1) << " " << (g ? g->width : -1) << "x" << (g ? g->height : -1) << " viewable " << (g && g->viewable);
+  }
   auto paints = [] { return std::count_if(seen().begin(), seen().end(), [](const Seen& s) { return s.msg == WM_PAINT; }); };
   const auto painted = paints();
 
