@@ -31,8 +31,11 @@ void processes_text(SourceCall& call, char (&text)[kTextSize]) {
     format_processes(text, flags, tasks, nullptr);
     return;
   }
+  // Only the global record is read: asked for alone, the query takes the system's thread
+  // count from the kernel's own figure instead of one file per process, every second.
+  constexpr ULONG kGlobalRecordOnly = 0;
   std::vector<unsigned char> buffer;  // a buffer of its own for each refresh
-  const APIRET rc = query_sys_state(QS_PROCESS, buffer);
+  const APIRET rc = query_sys_state(kGlobalRecordOnly, buffer);
   const auto* global = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global;
   format_processes(text, flags, tasks, rc == NO_ERROR ? global : nullptr);
 }

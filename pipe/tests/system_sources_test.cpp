@@ -191,9 +191,13 @@ TEST_F(SourceTest, TasksThreadsAndModulesOfTheSystem) {
   write("/proc/1/stat", stat_line(1, 5, 5, 3));
   write("/proc/70000/stat", stat_line(70000, 5, 5, 5));
   write("/proc/modules", "ext4 1 0 - Live 0\nfat 1 0 - Live 0\nloop 1 0 - Live 0\nfuse 1 0 - Live 0\n");
+  // Without the kernel's own count the threads of every process are added up.
   EXPECT_EQ(text(add(TYPE_PROCESSES, CELL_OPTION1 | CELL_OPTION2 | CELL_OPTION3)), "3/8/4");
   EXPECT_EQ(text(add(TYPE_PROCESSES, CELL_OPTION2)), "8");
   EXPECT_EQ(text(add(TYPE_PROCESSES, CELL_OPTION3)), "4");
+  // With it, that count is taken (it also holds threads that came and went meanwhile).
+  write("/proc/loadavg", "0.10 0.20 0.30 2/9 70001\n");
+  EXPECT_EQ(text(add(TYPE_PROCESSES, CELL_OPTION2 | CELL_OPTION3)), "9/4");
 }
 
 }  // namespace

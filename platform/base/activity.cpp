@@ -80,11 +80,14 @@ ThreadSlot* this_thread_slot() {
 
 void wake_locked(ThreadSlot* slot) {
   if (!slot) return;
+  // Once woken, the thread looks at its condition again before it blocks (woken is cleared
+  // only then), so further wakes until that look need no write: a burst of posts costs the
+  // receiver one wake-up, not one per message. Every waker changes what the condition sees.
+  const bool pending = slot->woken;
   slot->woken = true;
-  // Written even when the thread is not blocked yet: some wakes say "look again" for reasons
-  // its condition cannot see (a timer started from another thread moves its deadline), and
-  // such a wake must still end the wait the thread is about to begin.
   slot->waiting = false;
+  if (pending) return;
+  // Written even when the thread is not blocked yet, so the wait it is about to begin ends.
   const uint64_t one = 1;
   [[maybe_unused]] ssize_t n = write(slot->wake_fd, &one, sizeof one);
 }
