@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 
 namespace tvx::host {
 namespace {
@@ -19,6 +20,20 @@ struct Current {
 Current& current() {
   static Current* c = new Current;
   return *c;
+}
+
+// The real host's /proc files are opened once and read again from the start every time: a
+// figure refreshed every second then costs no path lookup. A /proc file is never replaced,
+// so the open descriptor always reads the current figures; pread keeps it shareable between
+// threads. Files that could not be opened are tried again next time.
+int open_kept(const std::string& path) {
+  static std::mutex* lock = new std::mutex;
+  static auto* kept = new std::unordered_map<std::string, int>;
+  std::lock_guard guard(*lock);
+  if (auto it = kept->find(path); it != kept->end()) return it->second;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) kept->emplace(path, fd);
+  return fd;
 }
 
 }  // namespace
@@ -56,19 +71,21 @@ HostRoot install_host_root(HostRoot root) {
 
 std::optional<std::string> read_file(const HostRoot& root, std::string_view host_path,
                                      size_t max_bytes) {
-  const int fd = open(root.path(host_path).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string path = root.path(host_path);
+  const bool keep = root.folder() == "/" && host_path.starts_with("/proc/");
+  const int fd = keep ? open_kept(path) : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string text;
   char chunk[4096];
   bool failed = false;
   while (text.size() < max_bytes) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+    const ssize_t n = pread(fd, chunk, sizeof chunk, static_cast<off_t>(text.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) failed = true;
     if (n <= 0) break;
     text.append(chunk, static_cast<size_t>(n));
   }
-  close(fd);
+  if (!keep) close(fd);
   if (failed) return std::nullopt;
   if (text.size() > max_bytes) text.resize(max_bytes);
   return text;
