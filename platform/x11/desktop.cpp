@@ -47,6 +47,31 @@ void X11Backend::forget_foreign(::Window xid, std::vector<CoreWork>& work) {
 
 bool X11Backend::alive(::Window xid) { return read_attributes(*c_, xid).has_value(); }
 
+const std::vector<unsigned long>& X11Backend::client_list() {
+  // Whatever the server has sent by now is looked at first (without taking it from the
+  // pump): a change made before this call, which another program may already have seen, is
+  // never answered from the old list.
+  struct Look {
+    ::Window root;
+    Atom list;
+    bool changed = false;
+  } look{c_->root(), c_->atoms().NET_CLIENT_LIST};
+  XEvent e;
+  XCheckIfEvent(
+      dpy(), &e,
+      [](Display*, XEvent* ev, XPointer arg) -> Bool {
+        auto* l = reinterpret_cast<Look*>(arg);
+        if (ev->type == PropertyNotify && ev->xproperty.window == l->root && ev->xproperty.atom == l->list) {
+          l->changed = true;
+        }
+        return False;  // every event stays queued for the pump
+      },
+      reinterpret_cast<XPointer>(&look));
+  if (look.changed) client_list_.reset();
+  if (!client_list_) client_list_ = read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST, XA_WINDOW, kMaxWindows);
+  return *client_list_;
+}
+
 const std::string& X11Backend::title_of(::Window xid) {
   Foreign& f = foreign(xid);
   if (!f.title) f.title = read_title(*c_, xid);
@@ -163,7 +188,7 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
   {
     Locked lock(*this);
     std::vector<unsigned long> clients;
-    if (!dead()) clients = read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST, XA_WINDOW, kMaxWindows);
+    if (!dead()) clients = client_list();
     // Every window destroyed before the list was read has its notice queued by now.
     XEvent destroyed;
     while (!dead() && XCheckTypedEvent(dpy(), DestroyNotify, &destroyed)) {

@@ -185,6 +185,10 @@ void X11Backend::on_client_message(const XEvent& e, std::vector<CoreWork>& work)
 
 void X11Backend::on_property(const XEvent& e, std::vector<CoreWork>& work) {
   note_time(e.xproperty.time);
+  if (e.xproperty.window == c_->root()) {
+    if (e.xproperty.atom == c_->atoms().NET_CLIENT_LIST) client_list_.reset();
+    return;
+  }
   auto it = foreign_.find(e.xproperty.window);
   if (it == foreign_.end()) return;
   const Atoms& a = c_->atoms();

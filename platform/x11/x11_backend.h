@@ -187,6 +187,8 @@ class X11Backend final : public win::Backend {
   void activate(::Window xid, long source);
   void close_window(::Window xid);
   void set_skip_taskbar(::Window xid, bool mapped, bool skip);
+  // The window manager's _NET_CLIENT_LIST, read again only after the root said it changed.
+  const std::vector<unsigned long>& client_list();
 
   std::unique_ptr<Connection> c_;
   std::mutex mutex_;
@@ -206,6 +208,7 @@ class X11Backend final : public win::Backend {
 
   std::unordered_map<::Window, Foreign> foreign_;
   std::map<::Window, HSWITCH> switch_handles_;
+  std::optional<std::vector<unsigned long>> client_list_;  // empty until read, or once changed
   HSWITCH next_switch_ = 1;
 };
 
