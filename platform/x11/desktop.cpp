@@ -3,6 +3,7 @@
 // change), and what the core may ask of them: close, hide, activate, their icon.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,29 +48,15 @@ void X11Backend::forget_foreign(::Window xid, std::vector<CoreWork>& work) {
 
 bool X11Backend::alive(::Window xid) { return read_attributes(*c_, xid).has_value(); }
 
-const std::vector<unsigned long>& X11Backend::client_list() {
-  // Whatever the server has sent by now is looked at first (without taking it from the
-  // pump): a change made before this call, which another program may already have seen, is
-  // never answered from the old list.
-  struct Look {
-    ::Window root;
-    Atom list;
-    bool changed = false;
-  } look{c_->root(), c_->atoms().NET_CLIENT_LIST};
-  XEvent e;
-  XCheckIfEvent(
-      dpy(), &e,
-      [](Display*, XEvent* ev, XPointer arg) -> Bool {
-        auto* l = reinterpret_cast<Look*>(arg);
-        if (ev->type == PropertyNotify && ev->xproperty.window == l->root && ev->xproperty.atom == l->list) {
-          l->changed = true;
-        }
-        return False;  // every event stays queued for the pump
-      },
-      reinterpret_cast<XPointer>(&look));
-  if (look.changed) client_list_.reset();
-  if (!client_list_) client_list_ = read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST, XA_WINDOW, kMaxWindows);
-  return *client_list_;
+bool X11Backend::client_list() {
+  // Anything the server sent that the pump has not handled yet may announce a change made
+  // before this call (which another program may already have seen): then the list is read
+  // again. Idle, both are empty, and the kept list is answered without asking the server.
+  pollfd p{c_->fd(), POLLIN, 0};
+  if (QLength(dpy()) > 0 || poll(&p, 1, 0) > 0) client_list_.reset();
+  if (client_list_) return false;
+  client_list_ = read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST, XA_WINDOW, kMaxWindows);
+  return true;
 }
 
 const std::string& X11Backend::title_of(::Window xid) {
@@ -188,12 +175,14 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
   {
     Locked lock(*this);
     std::vector<unsigned long> clients;
-    if (!dead()) clients = client_list();
-    // Every window destroyed before the list was read has its notice queued by now.
-    XEvent destroyed;
-    while (!dead() && XCheckTypedEvent(dpy(), DestroyNotify, &destroyed)) {
-      if (!top_by_xid(destroyed.xdestroywindow.window)) forget_foreign(destroyed.xdestroywindow.window, work);
+    // Every window destroyed before a list read now has its notice queued by then.
+    if (!dead() && client_list()) {
+      XEvent destroyed;
+      while (!dead() && XCheckTypedEvent(dpy(), DestroyNotify, &destroyed)) {
+        if (!top_by_xid(destroyed.xdestroywindow.window)) forget_foreign(destroyed.xdestroywindow.window, work);
+      }
     }
+    if (!dead() && client_list_) clients = *client_list_;
     // Ours first where the window manager lists them, then ours it does not (hidden).
     std::vector<::Window> order(clients.begin(), clients.end());
     for (const Own& o : own) {

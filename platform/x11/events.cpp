@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <set>
 
 #include "platform/win/internal.h"
@@ -27,6 +28,13 @@ void drain(int fd) {
 bool X11Backend::anything_to_read() {
   std::lock_guard lock(mutex_);
   if (dead()) return !server_gone_reported_;
+  // A burst of messages (the texts of a pass) comes through the loop without a wait in
+  // between: the server is asked at most once a millisecond then. After every wait it is
+  // asked at once, since the wait may have ended for it (see wait_fds).
+  const auto now = std::chrono::steady_clock::now();
+  if (!look_next_ && now - last_look_ < std::chrono::milliseconds(1)) return false;
+  look_next_ = false;
+  last_look_ = now;
   // Every locked section ends by handing over what Xlib already read (see Locked), so the
   // socket, the wake-up descriptor and Xlib's own queue tell it all, for one poll.
   pollfd p[2] = {{c_->fd(), POLLIN, 0}, {pending_fd_, POLLIN, 0}};

@@ -93,6 +93,7 @@ SIZEL X11Backend::screen_size() {
 std::vector<int> X11Backend::wait_fds() {
   // No Xlib call here: whatever Xlib read was handed over when the last locked section ended.
   std::lock_guard lock(mutex_);
+  look_next_ = true;  // the loop is about to wait: the next pump looks whatever ends it
   if (dead()) return {};  // a hung-up socket stays readable: watching it would spin
   return {c_->fd(), pending_fd_};
 }

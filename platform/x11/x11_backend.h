@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 
 #include <map>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -187,8 +188,9 @@ class X11Backend final : public win::Backend {
   void activate(::Window xid, long source);
   void close_window(::Window xid);
   void set_skip_taskbar(::Window xid, bool mapped, bool skip);
-  // The window manager's _NET_CLIENT_LIST, read again only after the root said it changed.
-  const std::vector<unsigned long>& client_list();
+  // Keeps client_list_, the window manager's _NET_CLIENT_LIST, read again only when the
+  // server may have announced a change; true when it was read just now.
+  bool client_list();
 
   std::unique_ptr<Connection> c_;
   std::mutex mutex_;
@@ -202,6 +204,8 @@ class X11Backend final : public win::Backend {
   std::unordered_map<::Window, Top*> by_xid_;
   ::Window grabbed_ = 0;  // our pointer grab (capture), 0 when none
   bool server_gone_reported_ = false;
+  bool look_next_ = true;                          // the next pump asks the server (after a wait)
+  std::chrono::steady_clock::time_point last_look_;  // when the pump last asked
 
   std::string clipboard_;
   bool own_clipboard_ = false;
