@@ -53,10 +53,10 @@ struct SlotHolder {
   }
 };
 
+// One read takes an eventfd's whole count.
 void drain(int fd) {
   uint64_t value;
-  while (read(fd, &value, sizeof value) > 0) {
-  }
+  [[maybe_unused]] ssize_t n = read(fd, &value, sizeof value);
 }
 
 bool any_readable(const std::vector<int>& fds) {
@@ -143,7 +143,7 @@ WaitEnd wait_until_fn(bool (*ready)(void*), void* ctx, const std::vector<int>& f
     for (auto& p : polled) p.revents = 0;
     int n = poll(polled.data(), polled.size(), timeout);
     if (n < 0 && errno != EINTR) n = 0;
-    drain(slot->wake_fd);
+    if (polled[0].revents & POLLIN) drain(slot->wake_fd);
     bool descriptor = false;
     for (size_t i = 1; i < polled.size(); ++i) descriptor |= (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
     {

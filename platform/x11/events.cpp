@@ -17,10 +17,10 @@
 namespace tvx::x11 {
 namespace {
 
+// One read takes an eventfd's whole count.
 void drain(int fd) {
   uint64_t value;
-  while (read(fd, &value, sizeof value) > 0) {
-  }
+  [[maybe_unused]] ssize_t n = read(fd, &value, sizeof value);
 }
 
 }  // namespace
