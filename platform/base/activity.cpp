@@ -35,15 +35,21 @@ Registry& registry() {
   return *r;
 }
 
+// The calling thread's slot once it has one (looked at under the scheduler lock, where a
+// slot must not be made).
+thread_local ThreadSlot* own_slot = nullptr;
+
 // Owns the calling thread's slot; unregisters it when the thread ends.
 struct SlotHolder {
   ThreadSlot slot;
   SlotHolder() {
+    own_slot = &slot;
     slot.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::lock_guard lock(scheduler_lock());
     registry().slots.push_back(&slot);
   }
   ~SlotHolder() {
+    own_slot = nullptr;
     {
       std::lock_guard lock(scheduler_lock());
       auto& slots = registry().slots;
@@ -86,7 +92,9 @@ void wake_locked(ThreadSlot* slot) {
   const bool pending = slot->woken;
   slot->woken = true;
   slot->waiting = false;
-  if (pending) return;
+  // A thread waking itself (it invalidated its own window) is not waiting: it looks before
+  // it blocks.
+  if (pending || slot == own_slot) return;
   // Written even when the thread is not blocked yet, so the wait it is about to begin ends.
   const uint64_t one = 1;
   [[maybe_unused]] ssize_t n = write(slot->wake_fd, &one, sizeof one);

@@ -55,6 +55,12 @@ bool X11Backend::client_list() {
   pollfd p{c_->fd(), POLLIN, 0};
   if (QLength(dpy()) > 0 || poll(&p, 1, 0) > 0) client_list_.reset();
   if (client_list_) return false;
+  if (!watching_root_properties_) {
+    // From the first use on, the root's property changes say when the list must be read
+    // again (a program that never asks for the switch list is not woken by them).
+    XSelectInput(dpy(), c_->root(), StructureNotifyMask | PropertyChangeMask);
+    watching_root_properties_ = true;
+  }
   client_list_ = read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST, XA_WINDOW, kMaxWindows);
   return true;
 }

@@ -44,9 +44,8 @@ X11Backend::X11Backend(std::unique_ptr<Connection> connection) : c_(std::move(co
   XSetWindowAttributes a{};
   a.event_mask = PropertyChangeMask;
   helper_ = XCreateWindow(d, c_->root(), -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &a);
-  // The root's own size changes (screen resized) move every window's X position; its
-  // property changes tell when the window manager's client list must be read again.
-  XSelectInput(d, c_->root(), StructureNotifyMask | PropertyChangeMask);
+  // The root's own size changes (screen resized) move every window's X position.
+  XSelectInput(d, c_->root(), StructureNotifyMask);
   XFlush(d);
 }
 

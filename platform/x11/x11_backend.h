@@ -213,6 +213,7 @@ class X11Backend final : public win::Backend {
   std::unordered_map<::Window, Foreign> foreign_;
   std::map<::Window, HSWITCH> switch_handles_;
   std::optional<std::vector<unsigned long>> client_list_;  // empty until read, or once changed
+  bool watching_root_properties_ = false;
   HSWITCH next_switch_ = 1;
 };
 
