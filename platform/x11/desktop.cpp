@@ -48,7 +48,7 @@ void X11Backend::forget_foreign(::Window xid, std::vector<CoreWork>& work) {
 
 bool X11Backend::alive(::Window xid) { return read_attributes(*c_, xid).has_value(); }
 
-bool X11Backend::client_list() {
+bool X11Backend::refresh_client_list() {
   // Anything the server sent that the pump has not handled yet may announce a change made
   // before this call (which another program may already have seen): then the list is read
   // again. Idle, both are empty, and the kept list is answered without asking the server.
@@ -180,17 +180,16 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
   std::vector<CoreWork> work;
   {
     Locked lock(*this);
-    std::vector<unsigned long> clients;
     // Every window destroyed before a list read now has its notice queued by then.
-    if (!dead() && client_list()) {
+    if (!dead() && refresh_client_list()) {
       XEvent destroyed;
       while (!dead() && XCheckTypedEvent(dpy(), DestroyNotify, &destroyed)) {
         if (!top_by_xid(destroyed.xdestroywindow.window)) forget_foreign(destroyed.xdestroywindow.window, work);
       }
     }
-    if (!dead() && client_list_) clients = *client_list_;
     // Ours first where the window manager lists them, then ours it does not (hidden).
-    std::vector<::Window> order(clients.begin(), clients.end());
+    std::vector<::Window> order;
+    if (!dead() && client_list_) order.assign(client_list_->begin(), client_list_->end());
     for (const Own& o : own) {
       Top* t = top_by_hwnd(o.hwnd);
       if (t && std::find(order.begin(), order.end(), t->xid) == order.end()) order.push_back(t->xid);

@@ -12,8 +12,8 @@
 
 #include <X11/Xlib.h>
 
-#include <map>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -190,7 +190,7 @@ class X11Backend final : public win::Backend {
   void set_skip_taskbar(::Window xid, bool mapped, bool skip);
   // Keeps client_list_, the window manager's _NET_CLIENT_LIST, read again only when the
   // server may have announced a change; true when it was read just now.
-  bool client_list();
+  bool refresh_client_list();
 
   std::unique_ptr<Connection> c_;
   std::mutex mutex_;
