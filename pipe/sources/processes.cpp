@@ -34,7 +34,8 @@ void processes_text(SourceCall& call, char (&text)[kTextSize]) {
   // Only the global record is read: asked for alone, the query takes the system's thread
   // count from the kernel's own figure instead of one file per process, every second.
   constexpr ULONG kGlobalRecordOnly = 0;
-  std::vector<unsigned char> buffer;  // a buffer of its own for each refresh
+  // Kept by the thread between refreshes (the query clears it): no 64 KiB allocation a second.
+  thread_local std::vector<unsigned char> buffer;
   const APIRET rc = query_sys_state(kGlobalRecordOnly, buffer);
   const auto* global = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global;
   format_processes(text, flags, tasks, rc == NO_ERROR ? global : nullptr);

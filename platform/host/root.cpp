@@ -25,14 +25,15 @@ Current& current() {
 // The real host's /proc files are opened once and read again from the start every time: a
 // figure refreshed every second then costs no path lookup. A /proc file is never replaced,
 // so the open descriptor always reads the current figures; pread keeps it shareable between
-// threads. Files that could not be opened are tried again next time.
+// threads. A file the kernel does not have (/proc/modules without module support) will not
+// appear later either: that is kept too, as -1. Other failures are tried again next time.
 int open_kept(const std::string& path) {
   static std::mutex* lock = new std::mutex;
   static auto* kept = new std::unordered_map<std::string, int>;
   std::lock_guard guard(*lock);
   if (auto it = kept->find(path); it != kept->end()) return it->second;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) kept->emplace(path, fd);
+  if (fd >= 0 || errno == ENOENT) kept->emplace(path, fd);
   return fd;
 }
 

@@ -10,6 +10,9 @@
 #include <mutex>
 #include <vector>
 
+// Last: it defines min and max as macros. Needed for the state of the output buffer.
+#include <X11/Xlibint.h>
+
 namespace tvx::x11 {
 namespace {
 
@@ -91,6 +94,8 @@ void Connection::wait_readable(int ms) {
   pollfd p{fd_, POLLIN, 0};
   if (poll(&p, 1, ms) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) dead_ = true;
 }
+
+bool Connection::has_unsent_requests() const { return !dead_ && display_->bufptr != display_->buffer; }
 
 void Connection::check_hangup() {
   if (dead_) return;

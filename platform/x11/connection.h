@@ -41,6 +41,8 @@ class Connection {
   void check_hangup();
   // Blocks until the socket has something to read or ms milliseconds passed.
   void wait_readable(int ms);
+  // Requests made but still in Xlib's buffer, not yet handed to the socket.
+  bool has_unsent_requests() const;
 
   // An EWMH window manager runs (its check window names itself).
   bool wm_running();

@@ -18,7 +18,9 @@ X11Backend::Locked::Locked(X11Backend& b) : b_(b), guard_(b.mutex_) {}
 X11Backend::Locked::~Locked() {
   if (b_.dead()) return;
   Display* d = b_.dpy();
-  XFlush(d);
+  // A section that asked nothing new (or waited for a reply, which sent everything) has
+  // nothing to send: flushing would only cost a read of the socket.
+  if (b_.c_->has_unsent_requests()) XFlush(d);
   // Xlib may already have read events (while sending, or in the replies of round trips)
   // into its queue, where poll() on the socket cannot see them. Completion notices of our
   // own puts are taken here without waking the loop; anything else wakes it.
