@@ -28,6 +28,10 @@ namespace {
 struct Registry {
   std::vector<ThreadSlot*> slots;
   int starting = 0;  // announced threads that have not begun yet
+  // Wake descriptors of ended threads, for the next ones. They are never closed, since a
+  // wake-up written after the lock was released may still be on its way to one: it then
+  // only makes a later thread look at its condition once more.
+  std::vector<int> spare_wake_fds;
 };
 
 Registry& registry() {
@@ -44,20 +48,53 @@ struct SlotHolder {
   ThreadSlot slot;
   SlotHolder() {
     own_slot = &slot;
-    slot.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    {
+      std::lock_guard lock(scheduler_lock());
+      auto& spare = registry().spare_wake_fds;
+      if (!spare.empty()) {
+        slot.wake_fd = spare.back();
+        spare.pop_back();
+      }
+    }
+    if (slot.wake_fd < 0) slot.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::lock_guard lock(scheduler_lock());
     registry().slots.push_back(&slot);
   }
   ~SlotHolder() {
     own_slot = nullptr;
-    {
-      std::lock_guard lock(scheduler_lock());
-      auto& slots = registry().slots;
-      slots.erase(std::remove(slots.begin(), slots.end(), &slot), slots.end());
-    }
-    if (slot.wake_fd >= 0) close(slot.wake_fd);
+    std::lock_guard lock(scheduler_lock());
+    auto& slots = registry().slots;
+    slots.erase(std::remove(slots.begin(), slots.end(), &slot), slots.end());
+    if (slot.wake_fd >= 0) registry().spare_wake_fds.push_back(slot.wake_fd);
   }
 };
+
+// Wake-ups asked for by this thread under the scheduler lock, written when it releases it
+// (or, while HeldWakes live, when the last of them ends).
+struct PendingWakes {
+  static constexpr int kMax = 8;
+  int fds[kMax];
+  int count = 0;
+  int held = 0;
+};
+thread_local PendingWakes pending_wakes;
+
+void write_wake(int fd) {
+  const uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
+}
+
+// Writes what this thread asked for; `release` runs between taking the list and writing.
+template <class Release>
+void write_pending_wakes(Release&& release) {
+  PendingWakes& p = pending_wakes;
+  int fds[PendingWakes::kMax];
+  const int count = p.count;
+  std::copy(p.fds, p.fds + count, fds);
+  p.count = 0;
+  release();
+  for (int i = 0; i < count; ++i) write_wake(fds[i]);
+}
 
 // One read takes an eventfd's whole count.
 void drain(int fd) {
@@ -74,8 +111,22 @@ bool any_readable(const std::vector<int>& fds) {
 
 }  // namespace
 
-std::mutex& scheduler_lock() {
-  static std::mutex* m = new std::mutex;
+void SchedulerMutex::unlock() {
+  if (pending_wakes.held > 0) {
+    mutex_.unlock();
+    return;
+  }
+  write_pending_wakes([this] { mutex_.unlock(); });
+}
+
+HeldWakes::HeldWakes() { ++pending_wakes.held; }
+
+HeldWakes::~HeldWakes() {
+  if (--pending_wakes.held == 0) write_pending_wakes([] {});
+}
+
+SchedulerMutex& scheduler_lock() {
+  static SchedulerMutex* m = new SchedulerMutex;
   return *m;
 }
 
@@ -96,8 +147,12 @@ void wake_locked(ThreadSlot* slot) {
   // it blocks.
   if (pending || slot == own_slot) return;
   // Written even when the thread is not blocked yet, so the wait it is about to begin ends.
-  const uint64_t one = 1;
-  [[maybe_unused]] ssize_t n = write(slot->wake_fd, &one, sizeof one);
+  PendingWakes& p = pending_wakes;
+  if (p.count < PendingWakes::kMax) {
+    p.fds[p.count++] = slot->wake_fd;
+  } else {
+    write_wake(slot->wake_fd);
+  }
 }
 
 void track_this_thread() {

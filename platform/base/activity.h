@@ -4,8 +4,8 @@
 // nothing is left to do instead of sleeping (platform/testing/settle.h).
 //
 // One scheduler lock guards every queue and semaphore state: whoever makes a wait
-// condition true does so under it and wakes the waiter in the same step, so a thread is
-// never seen idle while work for it is pending.
+// condition true does so under it and marks the waiter woken in the same step, so a thread
+// is never seen idle while work for it is pending.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +15,35 @@
 
 namespace tvx {
 
-std::mutex& scheduler_lock();
+// The scheduler lock. The wake-ups asked for while it is held (wake_locked) are written
+// when it is released: a thread woken under the lock would otherwise run straight into it.
+class SchedulerMutex {
+ public:
+  void lock() { mutex_.lock(); }
+  bool try_lock() { return mutex_.try_lock(); }
+  void unlock();
+
+ private:
+  std::mutex mutex_;
+};
+
+SchedulerMutex& scheduler_lock();
+
+// Holds the calling thread's wake-ups back until it ends, for a caller that takes another
+// lock around the scheduler lock: made before that lock, it ends after it.
+class HeldWakes {
+ public:
+  HeldWakes();
+  ~HeldWakes();
+  HeldWakes(const HeldWakes&) = delete;
+  HeldWakes& operator=(const HeldWakes&) = delete;
+};
 
 // The waiting state of one thread; created on the thread's first wait.
 struct ThreadSlot;
 ThreadSlot* this_thread_slot();
-// Marks the slot's thread runnable and interrupts its wait. Call with scheduler_lock() held.
+// Marks the slot's thread runnable and interrupts its wait (once the lock is released).
+// Call with scheduler_lock() held.
 void wake_locked(ThreadSlot* slot);
 
 // Counts the calling thread as a program thread (DosCreateThread and WinInitialize do

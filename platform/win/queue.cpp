@@ -122,6 +122,7 @@ bool post(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
     MRESULT ignored;
     return backend().foreign_message(w->handle, msg, mp1, mp2, &ignored);
   }
+  tvx::HeldWakes after_the_locks;
   std::lock_guard tree(tree_lock());
   if (w->destroying || !w->queue) return false;
   std::lock_guard lock(scheduler_lock());
@@ -165,6 +166,7 @@ MRESULT send(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
   SentMessage s{w->handle, msg, mp1, mp2};
   s.sender = this_thread_slot();
   {
+    tvx::HeldWakes after_the_locks;
     std::lock_guard tree(tree_lock());
     if (w->destroying) return nullptr;
     std::lock_guard lock(scheduler_lock());
