@@ -48,16 +48,14 @@ struct SlotHolder {
   ThreadSlot slot;
   SlotHolder() {
     own_slot = &slot;
-    {
-      std::lock_guard lock(scheduler_lock());
-      auto& spare = registry().spare_wake_fds;
-      if (!spare.empty()) {
-        slot.wake_fd = spare.back();
-        spare.pop_back();
-      }
-    }
-    if (slot.wake_fd < 0) slot.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::lock_guard lock(scheduler_lock());
+    auto& spare = registry().spare_wake_fds;
+    if (spare.empty()) {
+      slot.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    } else {
+      slot.wake_fd = spare.back();
+      spare.pop_back();
+    }
     registry().slots.push_back(&slot);
   }
   ~SlotHolder() {

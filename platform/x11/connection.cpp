@@ -97,6 +97,11 @@ void Connection::wait_readable(int ms) {
 
 bool Connection::has_unsent_requests() const { return !dead_ && display_->bufptr != display_->buffer; }
 
+bool Connection::has_unread_events() const {
+  pollfd p{fd_, POLLIN, 0};
+  return QLength(display_) > 0 || poll(&p, 1, 0) > 0;
+}
+
 void Connection::check_hangup() {
   if (dead_) return;
   pollfd p{fd_, POLLIN, 0};

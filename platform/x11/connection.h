@@ -43,6 +43,8 @@ class Connection {
   void wait_readable(int ms);
   // Requests made but still in Xlib's buffer, not yet handed to the socket.
   bool has_unsent_requests() const;
+  // Events Xlib already read or the socket holds, not yet taken from the queue (no read).
+  bool has_unread_events() const;
 
   // An EWMH window manager runs (its check window names itself).
   bool wm_running();

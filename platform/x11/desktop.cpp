@@ -3,7 +3,6 @@
 // change), and what the core may ask of them: close, hide, activate, their icon.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,8 +51,7 @@ bool X11Backend::refresh_client_list() {
   // Anything the server sent that the pump has not handled yet may announce a change made
   // before this call (which another program may already have seen): then the list is read
   // again. Idle, both are empty, and the kept list is answered without asking the server.
-  pollfd p{c_->fd(), POLLIN, 0};
-  if (QLength(dpy()) > 0 || poll(&p, 1, 0) > 0) client_list_.reset();
+  if (c_->has_unread_events()) client_list_.reset();
   if (client_list_) return false;
   if (!watching_root_properties_) {
     // From the first use on, the root's property changes say when the list must be read

@@ -2,7 +2,6 @@
 // another program's), which window lies directly above, the pointer grab for capture, and
 // the active window. With a window manager the order is its _NET_CLIENT_LIST_STACKING.
 #include <X11/Xatom.h>
-#include <poll.h>
 
 #include <algorithm>
 
@@ -125,8 +124,7 @@ POINTL X11Backend::pointer_position() {
   if (dead()) return last_pointer_;
   // The last answer stands while no motion was reported and nothing unread could be such a
   // report: a resting pointer is not asked for again (the bars look at it every second).
-  pollfd p{c_->fd(), POLLIN, 0};
-  if (pointer_known_ && QLength(dpy()) == 0 && poll(&p, 1, 0) == 0) return last_pointer_;
+  if (pointer_known_ && !c_->has_unread_events()) return last_pointer_;
   pointer_watch_->arm();
   ::Window root, child;
   int rx, ry, wx, wy;
