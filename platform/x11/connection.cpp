@@ -10,9 +10,6 @@
 #include <mutex>
 #include <vector>
 
-// Last: it defines min and max as macros. Needed for the state of the output buffer.
-#include <X11/Xlibint.h>
-
 namespace tvx::x11 {
 namespace {
 
@@ -94,8 +91,6 @@ void Connection::wait_readable(int ms) {
   pollfd p{fd_, POLLIN, 0};
   if (poll(&p, 1, ms) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) dead_ = true;
 }
-
-bool Connection::has_unsent_requests() const { return !dead_ && display_->bufptr != display_->buffer; }
 
 bool Connection::has_unread_events() const {
   pollfd p{fd_, POLLIN, 0};

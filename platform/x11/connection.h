@@ -41,8 +41,6 @@ class Connection {
   void check_hangup();
   // Blocks until the socket has something to read or ms milliseconds passed.
   void wait_readable(int ms);
-  // Requests made but still in Xlib's buffer, not yet handed to the socket.
-  bool has_unsent_requests() const;
   // Events Xlib already read or the socket holds, not yet taken from the queue (no read).
   bool has_unread_events() const;
 

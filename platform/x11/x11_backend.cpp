@@ -13,14 +13,17 @@
 
 namespace tvx::x11 {
 
-X11Backend::Locked::Locked(X11Backend& b) : b_(b), guard_(b.mutex_) {}
+X11Backend::Locked::Locked(X11Backend& b) : b_(b), guard_(b.mutex_) {
+  if (!b.dead()) first_request_ = NextRequest(b.dpy());
+}
 
 X11Backend::Locked::~Locked() {
   if (b_.dead()) return;
   Display* d = b_.dpy();
-  // A section that asked nothing new (or waited for a reply, which sent everything) has
-  // nothing to send: flushing would only cost a read of the socket.
-  if (b_.c_->has_unsent_requests()) XFlush(d);
+  // A section that made no request has nothing to send, and read nothing that could lie
+  // unseen in XCB's queue (a reply's wait can read events there, which only the read
+  // behind the flush hands to Xlib's queue): its flush would only cost a read of the socket.
+  if (NextRequest(d) != first_request_) XFlush(d);
   // Xlib may already have read events (while sending, or in the replies of round trips)
   // into its queue, where poll() on the socket cannot see them. Completion notices of our
   // own puts are taken here without waking the loop; anything else wakes it.

@@ -130,6 +130,7 @@ class X11Backend final : public win::Backend {
    private:
     X11Backend& b_;
     std::lock_guard<std::mutex> guard_;
+    unsigned long first_request_ = 0;  // the sequence number the section's first request gets
   };
 
   // x11_backend.cpp
