@@ -89,17 +89,10 @@ void X11Backend::handle(XEvent& e, std::vector<CoreWork>& work) {
       if (!b.top_by_xid(ev.xdestroywindow.window)) b.forget_foreign(ev.xdestroywindow.window, w);
     };
     t[MappingNotify] = [](X11Backend&, XEvent& ev, std::vector<CoreWork>&) { XRefreshKeyboardMapping(&ev.xmapping); };
-    // The pointer crossed one of our windows: also when a program moved it without a
-    // motion of the device (a warp), which the pointer watch does not report.
-    t[EnterNotify] = t[LeaveNotify] = [](X11Backend& b, XEvent&, std::vector<CoreWork>&) { b.pointer_known_ = false; };
     return t;
   }();
   if (e.type == blitter_->completion_event()) {
     on_completion(e);
-    return;
-  }
-  if (pointer_watch_->is_motion(e)) {
-    pointer_known_ = false;
     return;
   }
   if (e.type >= 0 && e.type < LASTEvent && table[e.type]) table[e.type](*this, e, work);

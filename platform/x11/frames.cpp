@@ -21,8 +21,7 @@
 namespace tvx::x11 {
 namespace {
 
-constexpr long kTopEvents =
-    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | EnterWindowMask | LeaveWindowMask;
+constexpr long kTopEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
 
 // _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
 constexpr unsigned long kMotifDecorationsFlag = 1u << 1;
@@ -312,7 +311,6 @@ void X11Backend::apply_skip_taskbar(Top& t, bool skip) {
 void X11Backend::screen_resized(int width, int height) {
   if (width == screen_.cx && height == screen_.cy) return;
   screen_ = SIZEL{width, height};
-  pointer_known_ = false;  // the core's coordinates count from the bottom edge
   // The core counts from the bottom edge, X from the top: every window's X position moves.
   for (auto& [hwnd, top] : tops_) place(*top);
 }

@@ -122,17 +122,10 @@ void X11Backend::set_capture(win::Window* w) {
 POINTL X11Backend::pointer_position() {
   Locked lock(*this);
   if (dead()) return last_pointer_;
-  // The last answer stands while no motion was reported and nothing unread could be such a
-  // report: a resting pointer is not asked for again (the bars look at it every second).
-  if (pointer_known_ && !c_->has_unread_events()) return last_pointer_;
-  pointer_watch_->arm();
   ::Window root, child;
   int rx, ry, wx, wy;
   unsigned mask;
-  if (XQueryPointer(dpy(), c_->root(), &root, &child, &rx, &ry, &wx, &wy, &mask)) {
-    last_pointer_ = core_point(rx, ry);
-    pointer_known_ = pointer_watch_->available();
-  }
+  if (XQueryPointer(dpy(), c_->root(), &root, &child, &rx, &ry, &wx, &wy, &mask)) last_pointer_ = core_point(rx, ry);
   return last_pointer_;
 }
 

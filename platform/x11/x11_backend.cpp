@@ -46,7 +46,6 @@ X11Backend::X11Backend(std::unique_ptr<Connection> connection) : c_(std::move(co
   const int screen = DefaultScreen(d);
   screen_ = SIZEL{DisplayWidth(d, screen), DisplayHeight(d, screen)};
   blitter_ = std::make_unique<Blitter>(*c_);
-  pointer_watch_ = std::make_unique<PointerWatch>(*c_);
   XSetWindowAttributes a{};
   a.event_mask = PropertyChangeMask;
   helper_ = XCreateWindow(d, c_->root(), -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &a);

@@ -26,7 +26,6 @@
 #include "platform/win/win.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/images.h"
-#include "platform/x11/pointer_watch.h"
 
 namespace tvx::x11 {
 
@@ -199,8 +198,6 @@ class X11Backend final : public win::Backend {
   int pending_fd_ = -1;  // eventfd: readable while Xlib holds events the pump has not seen
   SIZEL screen_{0, 0};
   POINTL last_pointer_{0, 0};
-  std::unique_ptr<PointerWatch> pointer_watch_;
-  bool pointer_known_ = false;  // last_pointer_ holds while the watch reports no motion
   Time last_time_ = CurrentTime;
   std::unique_ptr<Blitter> blitter_;
   ::Window helper_ = 0;  // unmapped: owns the selection, receives conversions and timestamps

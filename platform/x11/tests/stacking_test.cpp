@@ -53,30 +53,5 @@ TEST_F(Stacking, RaisedFrameGoesBackDirectlyBehindTheWindowThatCoveredIt) {
   EXPECT_EQ(WinQueryWindow(frame, QW_PREV), above);
 }
 
-// The position is asked for again only after the pointer moved: by the device, anywhere on
-// the screen, or by a program (xdotool's mousemove warps it) across one of our windows.
-TEST_F(Stacking, PointerPositionFollowsEveryMoveWhereverThePointerIs) {
-  const HWND frame = show_frame("Tavix Pointer", 200, 300, 200, 40);
-  auto expect_pointer_at = [&](int x, int y) {  // X coordinates, top-left origin
-    const POINTL wanted{x, screen().cy - 1 - y};
-    POINTL p{};
-    const bool seen = pump_until([&] {
-      WinQueryPointerPos(HWND_DESKTOP, &p);
-      return p.x == wanted.x && p.y == wanted.y;
-    });
-    EXPECT_TRUE(seen) << "pointer moved to " << x << "," << y << ", answered " << p.x << "," << p.y;
-  };
-  run({"xdotool", "mousemove", "20", "30"});
-  expect_pointer_at(20, 30);
-  run({"xdotool", "mousemove_relative", "880", "670"});  // the device, outside our windows
-  expect_pointer_at(900, 700);
-  const std::optional<XGeometry> g = xwininfo(xid(frame));
-  ASSERT_TRUE(g);
-  run({"xdotool", "mousemove", std::to_string(g->x + 10), std::to_string(g->y + 10)});  // a warp into the frame
-  expect_pointer_at(g->x + 10, g->y + 10);
-  run({"xdotool", "mousemove", "20", "30"});  // and out again
-  expect_pointer_at(20, 30);
-}
-
 }  // namespace
 }  // namespace tvx::x11::testing
