@@ -135,16 +135,21 @@ TEST(ClockOnX11, ShowsAtItsPlaceDragsAndSavesWhereItWasLeftWhenItsMenuClosesIt) 
   // Drag with button 1 by (+100, 50 up).
   const int px = g.x + 20, py = g.y + 10;
   run("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py) + " mousedown 1");
+  // Each try comes from one pixel away: a move to where the pointer already is makes no
+  // motion, and under load the first one may come before the clock has taken the pointer.
   EXPECT_TRUE(wait_for(
       [&] {
-        run("xdotool mousemove " + std::to_string(px + 100) + " " + std::to_string(py - 50));
+        run("xdotool mousemove " + std::to_string(px + 99) + " " + std::to_string(py - 50) + " mousemove " +
+            std::to_string(px + 100) + " " + std::to_string(py - 50));
         return geometry(window).x == g.x + 100;
       },
-      3));
+      5));
   run("xdotool mouseup 1");
 
-  // Button 2 opens the menu; its last item is Close.
-  run("xdotool mousemove " + std::to_string(px + 100) + " " + std::to_string(py - 50) + " click 3");
+  // Button 2 opens the menu; its last item is Close. The click goes where the clock is, so
+  // that a failed drag cannot open the window manager's root menu over the tests after it.
+  const Geometry now = geometry(window);
+  run("xdotool mousemove " + std::to_string(now.x + 20) + " " + std::to_string(now.y + 10) + " click 3");
   EXPECT_TRUE(wait_for(
       [&] {
         run("xdotool key Up key Return");

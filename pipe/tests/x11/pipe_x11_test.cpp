@@ -123,18 +123,24 @@ TEST(PipeOnX11, ShowsAtItsPlaceTicksDragsCopiesAndSavesWhereItWasLeft) {
   // Drag with button 1 by (+200, -300).
   const int px = g.x + 10, py = g.y + g.height / 2;
   run("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py) + " mousedown 1");
+  // Each try comes from one pixel away: a move to where the pointer already is makes no
+  // motion, and under load the first one may come before the bar has taken the pointer.
+  const std::string to = std::to_string(px + 200) + " " + std::to_string(py - 300);
   EXPECT_TRUE(wait_for(
       [&] {
-        return !run("xdotool mousemove " + std::to_string(px + 200) + " " + std::to_string(py - 300) +
-                    " getmouselocation")
+        return !run("xdotool mousemove " + std::to_string(px + 199) + " " + std::to_string(py - 300) +
+                    " mousemove " + to + " getmouselocation")
                     .empty() &&
                geometry(window).x == g.x + 200;
       },
-      3));
+      5));
   run("xdotool mouseup 1");
 
-  // The menu's "C~opy cell" on the clock cell puts its time on the clipboard.
-  run("xdotool mousemove " + std::to_string(px + 200) + " " + std::to_string(py - 300) + " click 3");
+  // The menu's "C~opy cell" on the clock cell puts its time on the clipboard. The click goes
+  // where the bar is, so that a failed drag cannot open the window manager's root menu,
+  // which would stay open over the tests that follow.
+  const Geometry now = geometry(window);
+  run("xdotool mousemove " + std::to_string(now.x + 10) + " " + std::to_string(now.y + now.height / 2) + " click 3");
   EXPECT_TRUE(wait_for(
       [&] {
         run("xdotool type o");
