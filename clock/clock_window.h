@@ -1,12 +1,14 @@
 // The clock's window: its state, its client window procedure and the pieces the procedure
-// is made of (commands.cpp, paint.cpp with canvas.cpp, floating.cpp, menu.cpp, notebook.cpp).
-// Start reading at window.cpp, which maps every message to its handler.
+// is made of (commands.cpp, paint.cpp with canvas.cpp, menu.cpp, notebook.cpp). It floats by
+// the kit's rules (kit/floating.h). Start reading at window.cpp, which maps every message to
+// its handler.
 #pragma once
 
 #include <string>
 
 #include "clock/canvas.h"
 #include "clock/settings.h"
+#include "kit/floating.h"
 #include "platform/base/types.h"
 
 namespace tvx::clk {
@@ -16,8 +18,7 @@ namespace tvx::clk {
 struct ClockState {
   Settings settings;            // x and y are read only at start-up
   bool erase = false;           // draw the borders at the next paint
-  bool raised = false;          // brought to top by the topmost rules
-  HWND neighbour = NULLHANDLE;  // the window that was above the frame when it was raised
+  kit::Floating floating;       // display on top, from WM_CREATE on
   HBITMAP strips[4] = {};       // month strips 202..205
   Canvas canvas;                // the face as last drawn (from WM_CREATE to WM_DESTROY)
   HWND menu = NULLHANDLE;       // pop-up menu 300
@@ -33,11 +34,11 @@ constexpr const char* kClientClass = "TavixClockClass";
 bool register_client_class(HAB hab);
 // Creates the invisible frame and client for state (frame id 1, icon 1, task list).
 HWND create_clock_frame(ClockState& state);
-MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Current size of the window from the settings.
 LONG current_width(const ClockState& s);
 LONG current_height(const ClockState& s);
+SIZEL current_size(const ClockState& s);
 
 // commands.cpp: WM_COMMAND of the client.
 void run_command(ClockState& s, USHORT id);
@@ -51,11 +52,6 @@ void save_settings(ClockState& s);
 
 // paint.cpp: WM_PAINT of the client.
 void paint_clock(ClockState& s);
-
-// floating.cpp: the display-on-top rules and corner binding.
-void apply_topmost_rules(ClockState& s);  // once per timer tick
-void bring_to_top(ClockState& s);
-void bind_to_corner(ClockState& s);  // moves the frame for the current corner
 
 // menu.cpp: pop-up menu 300.
 void load_menu(ClockState& s);  // at WM_CREATE

@@ -3,13 +3,13 @@
 #include "clock/clock_window.h"
 #include "clock/layout.h"
 #include "clock/tvx_clock_res.h"
+#include "kit/binding_page.h"
+#include "kit/dispatch.h"
 #include "platform/win/win.h"
 
 namespace tvx::clk {
 
-void post_command(const ClockState& s, USHORT id) {
-  WinPostMsg(s.client, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-}
+void post_command(const ClockState& s, USHORT id) { kit::post_page_command(s.client, id); }
 
 void invalidate_refresh(const ClockState& s) {
   const RECTL r = refresh_rect(s.settings.large, s.settings.seconds);
@@ -41,7 +41,7 @@ void save(ClockState& s, USHORT) { save_settings(s); }
 void close_clock(ClockState& s, USHORT) { WinPostMsg(s.frame, WM_CLOSE, nullptr, nullptr); }
 
 void properties(ClockState& s, USHORT) {
-  s.neighbour = HWND_TOP;
+  s.floating.stay_on_top_when_left();
   open_properties(s);
 }
 
@@ -55,17 +55,12 @@ void set_topmost(ClockState& s, USHORT id) { s.settings.topmost = USHORT(id - CM
 
 void set_corner(ClockState& s, USHORT id) {
   s.settings.corner = USHORT(id - CMD_CORNER);
-  bind_to_corner(s);
+  kit::bind_to_corner(s.frame, s.settings.corner, current_size(s), kit::CornerMove::KeepOrder);
 }
 
 void toggle_lock(ClockState& s, USHORT) { s.settings.lock = !s.settings.lock; }
 
-struct CommandRow {
-  USHORT first, last;
-  void (*run)(ClockState&, USHORT id);
-};
-
-constexpr CommandRow kCommands[] = {
+constexpr kit::CommandRange<ClockState> kCommands[] = {
     {CMD_SECONDS, CMD_SECONDS, toggle_seconds},
     {CMD_MONOCHROME, CMD_MONOCHROME, toggle_monochrome},
     {CMD_SMALL, CMD_LARGE, set_size},
@@ -80,14 +75,7 @@ constexpr CommandRow kCommands[] = {
 
 }  // namespace
 
-void run_command(ClockState& s, USHORT id) {
-  for (const CommandRow& row : kCommands) {
-    if (id >= row.first && id <= row.last) {
-      row.run(s, id);
-      return;
-    }
-  }
-}
+void run_command(ClockState& s, USHORT id) { kit::run_command(kCommands, s, id); }
 
 void save_settings(ClockState& s) {
   SWP swp;

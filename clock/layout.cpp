@@ -76,10 +76,4 @@ FaceText face_text(const DATETIME& now, bool twelve_hour) {
   return face;
 }
 
-POINTL corner_position(int corner, LONG w, LONG h, LONG screen_width, LONG screen_height) {
-  const bool left = corner == 1 || corner == 3;
-  const bool top = corner == 1 || corner == 2;
-  return {left ? -1 : screen_width - w + 1, top ? screen_height - h + 1 : -1};
-}
-
 }  // namespace tvx::clk

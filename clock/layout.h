@@ -55,8 +55,4 @@ struct FaceText {
 };
 FaceText face_text(const DATETIME& now, bool twelve_hour);
 
-// Lower-left corner that binds a window of w x h to a corner of the screen (1 top left,
-// 2 top right, 3 bottom left, 4 bottom right), overhanging the screen's edges by one pixel.
-POINTL corner_position(int corner, LONG w, LONG h, LONG screen_width, LONG screen_height);
-
 }  // namespace tvx::clk

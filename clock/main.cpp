@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
   clock.run();
   tvx::app::finish(options);
   clock.shut_down();
-  return clock.failed() ? 1 : 0;
+  return clock.exit_status();
 }

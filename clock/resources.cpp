@@ -1,11 +1,13 @@
 // The program's own resources, registered at start-up: the month strips and icon 1 (pixel
-// art in month_art.cpp), pop-up menu 300, and the notebook pages' dialog templates 100
-// ("General") and 410 ("About"). Positions are dialog units from the lower-left corner.
+// art in month_art.cpp), pop-up menu 300, the notebook page's dialog template 100
+// ("General"), and the kit's About page (410). Positions are dialog units from the lower-left
+// corner.
 #include "platform/win/resources.h"
 
 #include "clock/clock_window.h"
 #include "clock/month_art.h"
 #include "clock/tvx_clock_res.h"
+#include "kit/notebook.h"
 #include "platform/win/controls.h"
 
 namespace tvx::clk {
@@ -65,22 +67,14 @@ const DlgItem kGeneralItems[] = {
 };
 const DlgTemplate kGeneral{DLG_GENERAL, "Tavix Clock settings", 0, 0, 172, 90, 0, 0, "8.Helv", kGeneralItems};
 
-const DlgItem kAboutItems[] = {
-    {WC_STATIC, IDC_ABOUT_GROUP, nullptr, 4, 4, 172, 78, kGroupBox},
-    {WC_STATIC, IDC_ABOUT_NAME, "Tavix Clock", 30, 60, 120, 10, SS_TEXT | DT_CENTER | DT_VCENTER | kShown},
-    {WC_STATIC, IDC_ABOUT_LINE1, nullptr, 30, 40, 120, 16, SS_TEXT | DT_CENTER | DT_WORDBREAK | kShown},
-    {WC_STATIC, IDC_ABOUT_LINE2, nullptr, 30, 12, 120, 22, SS_TEXT | DT_CENTER | DT_WORDBREAK | kShown},
-    {WC_STATIC, IDC_ABOUT_ICON, "#1", 152, 56, 22, 22, SS_ICON | kShown},
-};
-const DlgTemplate kAbout{DLG_ABOUT, nullptr, 0, 0, 180, 85, 0, 0, "8.Helv", kAboutItems};
-
 }  // namespace
 
 void register_resources() {
   tvx::gpi::register_bitmaps(NULLHANDLE, month_strips, month_strip_count);
   tvx::gpi::register_bitmaps(NULLHANDLE, &icon_art, 1);
   tvx::win::register_menus(NULLHANDLE, {&kPopup});
-  tvx::win::register_dialogs(NULLHANDLE, {&kGeneral, &kAbout});
+  tvx::win::register_dialogs(NULLHANDLE, {&kGeneral});
+  kit::register_about_page("Tavix Clock");
 }
 
 }  // namespace tvx::clk

@@ -1,7 +1,6 @@
 // tvx_clock's start-up, message loop and shut-down; see startup.h.
 #include "clock/startup.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "clock/tvx_clock_res.h"
@@ -12,8 +11,6 @@ namespace tvx::clk {
 namespace {
 
 constexpr const char* kTitle = "Tavix Clock";
-constexpr const char* kErrorTitle = "Tavix Clock startup error :(";
-constexpr ULONG kErrorBoxId = 8999;
 
 void post_frame_command(HWND frame, USHORT id) {
   WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
@@ -62,24 +59,6 @@ void ClockProgram::shut_down() {
   hab_ = NULLHANDLE;
 }
 
-void ClockProgram::report_startup_error() {
-  failed_ = true;
-  ERRINFO* info = WinGetErrorInfo(hab_);
-  if (info) {
-    if (state_.frame && state_.client) {
-      WinMessageBox(HWND_DESKTOP, state_.frame, WinErrorInfoText(info), kErrorTitle, kErrorBoxId,
-                    MB_CANCEL | MB_ERROR | MB_MOVEABLE);
-    } else {
-      // No window to own a box yet: whoever started the clock from a terminal learns why.
-      std::fprintf(stderr, "%s %s\n", kErrorTitle, WinErrorInfoText(info));
-    }
-    WinFreeErrorInfo(info);
-  }
-  if (state_.client) {
-    WinPostMsg(state_.client, WM_QUIT, nullptr, nullptr);
-  } else {
-    WinPostQueueMsg(hmq_, WM_QUIT, nullptr, nullptr);
-  }
-}
+void ClockProgram::report_startup_error() { report_.fail(hab_, hmq_, state_.frame, state_.client); }
 
 }  // namespace tvx::clk

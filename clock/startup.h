@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clock/clock_window.h"
+#include "kit/startup_report.h"
 
 namespace tvx::clk {
 
@@ -20,7 +21,8 @@ class ClockProgram {
   // After the loop: ends the library, destroys the frame and the message queue.
   void shut_down();
 
-  bool failed() const { return failed_; }
+  bool failed() const { return report_.failed(); }
+  int exit_status() const { return report_.exit_status(); }
   HWND frame() const { return state_.frame; }
   ClockState& state() { return state_; }
 
@@ -30,7 +32,7 @@ class ClockProgram {
   HAB hab_ = NULLHANDLE;
   HMQ hmq_ = NULLHANDLE;
   ClockState state_;
-  bool failed_ = false;
+  kit::StartupReport report_{"Tavix Clock startup error :("};
 };
 
 }  // namespace tvx::clk

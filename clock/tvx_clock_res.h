@@ -35,8 +35,7 @@ constexpr USHORT CMD_LOCK = 325;         // toggle lock position
 constexpr ULONG ID_TIMER = 0x8006;
 
 // Properties notebook pages (dialog templates of the program's resources).
-constexpr ULONG DLG_GENERAL = 100;
-constexpr ULONG DLG_ABOUT = 410;
+constexpr ULONG DLG_GENERAL = 100;  // the About page is the kit's (kit/notebook.h)
 
 // Page "General".
 constexpr ULONG IDC_HOURS = 101;
@@ -58,12 +57,5 @@ constexpr ULONG IDC_ONTOP_NO = 120;  // 120..123: topmost 0..3
 constexpr ULONG IDC_CORNER_GROUP = 130;
 constexpr ULONG IDC_CORNER_OFF = 131;  // 131..135: corner 0..4
 constexpr ULONG IDC_LOCK = 140;
-
-// Page "About".
-constexpr ULONG IDC_ABOUT_NAME = 401;
-constexpr ULONG IDC_ABOUT_GROUP = 421;
-constexpr ULONG IDC_ABOUT_LINE1 = 422;
-constexpr ULONG IDC_ABOUT_LINE2 = 423;
-constexpr ULONG IDC_ABOUT_ICON = 424;
 
 }  // namespace tvx::clk

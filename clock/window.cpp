@@ -1,25 +1,20 @@
 // The clock's client window: creation and destruction, and one table that maps each
-// message to its handler. Commands, painting, the topmost rules and the notebook live in
-// their own files (clock_window.h lists them).
+// message to its handler. Commands, painting, the menu and the notebook live in their own
+// files (clock_window.h lists them).
 #include "clock/clock_window.h"
 #include "clock/layout.h"
 #include "clock/tvx_clock_res.h"
+#include "kit/client_window.h"
 #include "platform/gpi/gpi.h"
 #include "platform/win/win.h"
 
 namespace tvx::clk {
 namespace {
 
-// The state being given to a client that is being created (WM_CREATE has no other way in).
-thread_local ClockState* creating = nullptr;
-
-ClockState* state_of(HWND client) { return static_cast<ClockState*>(WinQueryWindowPtr(client, QWL_USER)); }
-
-using Handler = MRESULT (*)(ClockState&, HWND, MPARAM, MPARAM);
-
 MRESULT on_create(ClockState& s, HWND hwnd, MPARAM, MPARAM) {
   s.client = hwnd;
   s.frame = WinQueryWindow(hwnd, QW_PARENT);
+  s.floating.attach(s.frame);
   for (int i = 0; i < 4; ++i) {
     const bool large = i & 1;
     const Metrics& m = metrics(large);
@@ -56,24 +51,23 @@ MRESULT on_paint(ClockState& s, HWND, MPARAM, MPARAM) {
 MRESULT on_timer(ClockState& s, HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (SHORT1FROMMP(mp1) != ID_TIMER) return WinDefWindowProc(hwnd, WM_TIMER, mp1, mp2);
   invalidate_refresh(s);
-  apply_topmost_rules(s);
+  s.floating.tick(s.settings.topmost, current_size(s));
   return nullptr;
 }
 
 MRESULT on_button1_down(ClockState& s, HWND, MPARAM, MPARAM) {
-  s.raised = false;
-  if (!s.settings.lock) WinPostMsg(s.frame, WM_TRACKFRAME, MPFROMSHORT(TF_MOVE), nullptr);
+  s.floating.button1_down(s.settings.lock);
   return MRFROMLONG(TRUE);
 }
 
 MRESULT on_button2_click(ClockState& s, HWND, MPARAM, MPARAM) {
-  s.raised = false;
+  s.floating.clear_raised();
   show_menu(s);
   return MRFROMLONG(TRUE);
 }
 
 MRESULT on_mouse_move(ClockState& s, HWND hwnd, MPARAM mp1, MPARAM mp2) {
-  if ((s.settings.topmost == 2 || s.settings.topmost == 3) && !s.raised) bring_to_top(s);
+  s.floating.pointer_moved(s.settings.topmost);
   return WinDefWindowProc(hwnd, WM_MOUSEMOVE, mp1, mp2);
 }
 
@@ -88,12 +82,7 @@ MRESULT on_command(ClockState& s, HWND, MPARAM mp1, MPARAM) {
   return nullptr;
 }
 
-struct Route {
-  ULONG msg;
-  Handler handler;
-};
-
-constexpr Route kRoutes[] = {
+constexpr kit::MessageRow<ClockState> kRoutes[] = {
     {WM_CREATE, on_create},
     {WM_DESTROY, on_destroy},
     {WM_ERASEBACKGROUND, on_erase},
@@ -110,30 +99,17 @@ constexpr Route kRoutes[] = {
 
 LONG current_width(const ClockState& s) { return window_width(s.settings.large, s.settings.seconds); }
 LONG current_height(const ClockState& s) { return window_height(s.settings.large); }
+SIZEL current_size(const ClockState& s) { return {current_width(s), current_height(s)}; }
 
-MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_CREATE && creating) WinSetWindowPtr(hwnd, QWL_USER, creating);
-  ClockState* s = state_of(hwnd);
-  if (s) {
-    for (const Route& route : kRoutes) {
-      if (route.msg == msg) return route.handler(*s, hwnd, mp1, mp2);
-    }
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+bool register_client_class(HAB hab) {
+  return WinRegisterClass(hab, kClientClass, kit::routed_client_proc<ClockState, kRoutes>, 0, 0) != FALSE;
 }
 
-bool register_client_class(HAB hab) { return WinRegisterClass(hab, kClientClass, client_proc, 0, 0) != FALSE; }
-
 HWND create_clock_frame(ClockState& state) {
-  ULONG flags = FCF_TASKLIST | FCF_NOBYTEALIGN | FCF_ICON | FCF_AUTOICON;
   HWND client = NULLHANDLE;
-  creating = &state;
-  const HWND frame =
-      WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kClientClass, nullptr, 0, NULLHANDLE, ID_FRAME, &client);
-  creating = nullptr;
-  state.frame = frame;
+  state.frame = kit::create_floating_frame(kClientClass, ID_FRAME, &state, &client);
   state.client = client;
-  return frame;
+  return state.frame;
 }
 
 }  // namespace tvx::clk

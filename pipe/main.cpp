@@ -28,5 +28,5 @@ int main(int argc, char** argv) {
   tvx::pipe::run_message_loop(monitor);
   tvx::app::finish(options);
   tvx::pipe::shut_down(monitor);
-  return 0;
+  return monitor.startup.exit_status();
 }

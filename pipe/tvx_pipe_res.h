@@ -25,7 +25,5 @@
 #define CMD_LOCKPOSITION 393  // toggle
 #define CMD_SETTEXT 399       // a cell text record (worker threads)
 
-// Window id of the start-up error message box.
-#define ID_STARTUP_ERROR 8999
 // The bar's one-second timer.
 #define ID_TICK_TIMER 0x8008

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "clock/tests/clock_fixture.h"
+#include "kit/testing/floating_rules.h"
 
 namespace tvx::clk {
 namespace {
@@ -33,6 +34,18 @@ class OtherWindow {
  private:
   HWND frame_ = NULLHANDLE;
 };
+
+TEST_F(Floating, KeepsTheSuitesFloatingRules) {
+  kit::testing::FloatingSubject subject;
+  subject.start = [this](const kit::testing::FloatingStart& how) {
+    start(("[Tavix_Clock]\nx=" + std::to_string(how.x) + "\ny=" + std::to_string(how.y) + "\ntopmost=" +
+           std::to_string(how.topmost) + "\nlockposition=" + (how.locked ? "yes" : "no") + "\n")
+              .c_str());
+    return frame();
+  };
+  subject.bind_corner = [this](int corner) { command(USHORT(CMD_CORNER + corner)); };
+  kit::testing::expect_floating_rules(subject);
+}
 
 TEST_F(Floating, WidthFollowsSizeAndSecondsAndTheCornerHoldsTheWindow) {
   start("[Tavix_Clock]\nseconds=yes\ncornerbind=2\n");

@@ -88,17 +88,5 @@ TEST(Layout, TwelveHourDialAndItsMark) {
   }
 }
 
-TEST(Layout, CornersOverhangTheScreenByOnePixel) {
-  const LONG w = 94, h = 26, sw = 1024, sh = 768;
-  EXPECT_EQ(corner_position(1, w, h, sw, sh).x, -1);
-  EXPECT_EQ(corner_position(1, w, h, sw, sh).y, 743);
-  EXPECT_EQ(corner_position(2, w, h, sw, sh).x, 931);
-  EXPECT_EQ(corner_position(2, w, h, sw, sh).y, 743);
-  EXPECT_EQ(corner_position(3, w, h, sw, sh).x, -1);
-  EXPECT_EQ(corner_position(3, w, h, sw, sh).y, -1);
-  EXPECT_EQ(corner_position(4, w, h, sw, sh).x, 931);
-  EXPECT_EQ(corner_position(4, w, h, sw, sh).y, -1);
-}
-
 }  // namespace
 }  // namespace tvx::clk

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "clock/tests/clock_fixture.h"
+#include "kit/notebook.h"
 #include "library/tavix.h"
 #include "platform/dos/datetime.h"
 #include "platform/win/controls.h"
@@ -136,7 +137,7 @@ TEST_F(Notebook, MenuOpensThePropertiesWhosePageCommandsTheClockAndSetsTheTime) 
     tvx::testing::settle();
     tvx::gpi::write_png(tvx::headless::window_pixels(dlg), "clock-notebook-about.png");
     char text[128] = {};
-    WinQueryDlgItemText(about, IDC_ABOUT_LINE1, sizeof text, text);
+    WinQueryDlgItemText(about, kit::ABOUT_LINE1, sizeof text, text);
     EXPECT_STREQ(text, TVX_STRINGS(1));
 
     // Closing the notebook writes the settings.

@@ -1,5 +1,5 @@
-// The bar's geometry: cell heights, widths and places, laying the frame out when they
-// change (the grow direction decides which edge stays), and where corner binding puts it.
+// The bar's geometry: cell heights, widths and places, and laying the frame out when they
+// change (the grow direction decides which edge stays).
 #include <algorithm>
 #include <cstring>
 
@@ -47,12 +47,7 @@ int cell_at(const Monitor& m, LONG x) {
   return -1;
 }
 
-POINTL corner_position(LONG cornerbind, LONG screen_cx, LONG screen_cy, LONG bar_cx, LONG bar_cy) {
-  POINTL p{-1, -1};
-  if (cornerbind == 1 || cornerbind == 2) p.y = screen_cy - bar_cy + 1;
-  if (cornerbind == 2 || cornerbind == 4) p.x = screen_cx - bar_cx + 1;
-  return p;
-}
+SIZEL bar_size(const Monitor& m) { return {bar_width(m), bar_height(m)}; }
 
 void layout(Monitor& m, LONG d) {
   hide_description(m);

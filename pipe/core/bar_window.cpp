@@ -1,8 +1,9 @@
 // The bar's client window: its messages (a table), its commands (a table of ranges), the
-// one-second tick with the hover check and the display-on-top modes, the mouse, and the
-// description window beside the hovered cell.
+// one-second tick with the hover check and the display-on-top modes (the kit's floating
+// rules), the mouse, and the description window beside the hovered cell.
 #include <cstring>
 
+#include "kit/client_window.h"
 #include "pipe/core/monitor.h"
 #include "pipe/sources/actions.h"
 #include "pipe/tvx_pipe_res.h"
@@ -13,40 +14,7 @@ namespace tvx::pipe {
 
 namespace {
 
-// The monitor whose bar is being created (its WM_CREATE comes before QWL_USER is set).
-Monitor* creating = nullptr;
-
-Monitor* monitor_of(HWND hwnd) {
-  auto* m = static_cast<Monitor*>(WinQueryWindowPtr(hwnd, QWL_USER));
-  return m ? m : creating;
-}
-
 bool has_target(const Monitor& m) { return m.bar.target >= 0 && static_cast<size_t>(m.bar.target) < m.cells.size(); }
-
-// ---- Display on top ----
-
-void raise_bar(Monitor& m) {
-  if (m.settings.topmost >= 2) m.bar.in_front = WinQueryWindow(m.frame, QW_PREV);
-  WinSetWindowPos(m.frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW);
-  m.bar.popped = true;
-}
-
-// Pointer at bar coordinates (x, y) on a tick: raise or put back by the topmost mode.
-void keep_on_top(Monitor& m, LONG x, LONG y) {
-  bool raise = m.settings.topmost == 1;
-  if (m.settings.topmost >= 2) {
-    const bool inside = x >= 0 && x < bar_width(m) && y >= 0 && y < bar_height(m);
-    if (inside && !m.bar.popped) {
-      raise = true;
-    } else if (!inside && m.bar.popped) {
-      if (m.settings.topmost == 3 && m.bar.in_front && WinIsWindow(m.hab, m.bar.in_front)) {
-        WinSetWindowPos(m.frame, m.bar.in_front, 0, 0, 0, 0, SWP_ZORDER);
-      }
-      m.bar.popped = false;
-    }
-  }
-  if (raise) raise_bar(m);
-}
 
 // ---- Commands ----
 
@@ -64,9 +32,7 @@ void reapply_corner(Monitor& m) {
 }
 
 void bind_to_corner(Monitor& m) {
-  const POINTL p = corner_position(m.settings.cornerbind, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
-                                   WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), bar_width(m), bar_height(m));
-  WinSetWindowPos(m.frame, HWND_TOP, p.x, p.y, 0, 0, SWP_MOVE | SWP_ZORDER);
+  kit::bind_to_corner(m.frame, m.settings.cornerbind, bar_size(m), kit::CornerMove::Raise);
   const LONG direction = (m.settings.cornerbind == 1 || m.settings.cornerbind == 3) ? 1 : 0;
   if (direction != m.settings.orientation)
     WinPostMsg(m.client, WM_COMMAND, MPFROMSHORT(CMD_ORIENTATION + direction), nullptr);
@@ -122,11 +88,7 @@ void cmd_set_text(Monitor& m, USHORT, MPARAM mp2) {
   delete record;
 }
 
-struct CommandRange {
-  USHORT first, last;
-  void (*run)(Monitor& m, USHORT cmd, MPARAM mp2);
-};
-constexpr CommandRange kCommands[] = {
+constexpr kit::CommandRange<Monitor, MPARAM> kCommands[] = {
     {IDM_CLOSE, IDM_CLOSE, cmd_close},
     {CMD_SAVE, CMD_SAVE, cmd_save},
     {IDM_PROPERTIES, IDM_PROPERTIES, cmd_properties},
@@ -146,8 +108,8 @@ constexpr CommandRange kCommands[] = {
 // ---- Messages ----
 
 MRESULT on_create(Monitor& m, HWND hwnd, MPARAM, MPARAM) {
-  WinSetWindowPtr(hwnd, QWL_USER, &m);
   m.client = hwnd;
+  m.bar.floating.attach(WinQueryWindow(hwnd, QW_PARENT));
   m.engine.set_window(hwnd);
   create_bar_menu(m);
   WinStartTimer(m.hab, hwnd, ID_TICK_TIMER, 1000);
@@ -188,10 +150,9 @@ MRESULT on_timer(Monitor& m, HWND hwnd, MPARAM mp1, MPARAM mp2) {
   m.engine.tick();
   reap_actions();
   POINTL p{};
-  WinQueryPointerPos(HWND_DESKTOP, &p);
-  WinMapWindowPoints(HWND_DESKTOP, m.frame, &p, 1);
+  const bool known = kit::pointer_in(m.frame, p);
   hover_check(m, p.x, p.y, true);
-  keep_on_top(m, p.x, p.y);
+  m.bar.floating.tick(m.settings.topmost, p, bar_size(m), known);
   return nullptr;
 }
 
@@ -200,31 +161,25 @@ MRESULT on_command(Monitor& m, HWND, MPARAM mp1, MPARAM mp2) {
   // The workers' texts are no user commands: with a ticking cell on the bar they arrive every
   // second and would take the description away as soon as it shows (a new width still does).
   if (cmd != CMD_SETTEXT && cmd != CMD_EXPIRE) hide_description(m);
-  for (const CommandRange& c : kCommands) {
-    if (cmd >= c.first && cmd <= c.last) {
-      c.run(m, cmd, mp2);
-      break;
-    }
-  }
+  kit::run_command(kCommands, m, cmd, mp2);
   return nullptr;
 }
 
 MRESULT on_mouse_move(Monitor& m, HWND hwnd, MPARAM mp1, MPARAM mp2) {
-  if (m.settings.topmost >= 2 && !m.bar.popped) raise_bar(m);
+  m.bar.floating.pointer_moved(m.settings.topmost);
   hover_check(m, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)), false);
   return WinDefWindowProc(hwnd, WM_MOUSEMOVE, mp1, mp2);
 }
 
 MRESULT on_button1_down(Monitor& m, HWND, MPARAM, MPARAM) {
-  m.bar.popped = false;
   m.bar.target = m.bar.hovered;
   hide_description(m);
-  if (!m.settings.lockposition) WinPostMsg(m.frame, WM_TRACKFRAME, MPFROMSHORT(TF_MOVE), nullptr);
+  m.bar.floating.button1_down(m.settings.lockposition);
   return MRFROMLONG(TRUE);
 }
 
 MRESULT on_button1_dblclk(Monitor& m, HWND, MPARAM, MPARAM) {
-  m.bar.popped = false;
+  m.bar.floating.clear_raised();
   if (!has_target(m)) return MRFROMLONG(TRUE);
   const CELL& cell = m.cells[m.bar.target];
   if (cell.clickapp[0] != '\0' && (cell.flags & CELL_CLICKAPP) && m.extensions.run_action) {
@@ -234,7 +189,7 @@ MRESULT on_button1_dblclk(Monitor& m, HWND, MPARAM, MPARAM) {
 }
 
 MRESULT on_context_menu(Monitor& m, HWND, MPARAM mp1, MPARAM) {
-  m.bar.popped = false;
+  m.bar.floating.clear_raised();
   m.bar.target = m.bar.hovered;
   hide_description(m);
   show_bar_menu(m, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)));
@@ -246,11 +201,7 @@ MRESULT on_menu_end(Monitor& m, HWND, MPARAM, MPARAM) {
   return nullptr;
 }
 
-struct Handler {
-  ULONG msg;
-  MRESULT (*run)(Monitor& m, HWND hwnd, MPARAM mp1, MPARAM mp2);
-};
-constexpr Handler kHandlers[] = {
+constexpr kit::MessageRow<Monitor> kHandlers[] = {
     {WM_CREATE, on_create},
     {WM_DESTROY, on_destroy},
     {WM_CLOSE, on_close},
@@ -290,13 +241,7 @@ void hover_check(Monitor& m, LONG x, LONG y, bool quiet) {
 }
 
 MRESULT bar_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Monitor* m = monitor_of(hwnd);
-  if (m != nullptr) {
-    for (const Handler& h : kHandlers) {
-      if (h.msg == msg) return h.run(*m, hwnd, mp1, mp2);
-    }
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  return kit::routed_client_proc<Monitor, kHandlers>(hwnd, msg, mp1, mp2);
 }
 
 MRESULT desc_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -309,12 +254,9 @@ MRESULT desc_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 HWND create_bar_window(Monitor& m) {
-  ULONG flags = FCF_TASKLIST | FCF_NOBYTEALIGN | FCF_ICON | FCF_AUTOICON;
-  creating = &m;
   HWND client = NULLHANDLE;
-  m.frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kBarClass, "", 0, NULLHANDLE, ID_PIPE_ICON, &client);
-  creating = nullptr;
-  m.client = m.frame ? client : NULLHANDLE;
+  m.frame = kit::create_floating_frame(kBarClass, ID_PIPE_ICON, &m, &client);
+  m.client = client;
   return m.frame;
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/floating.h"
+#include "kit/startup_report.h"
 #include "library/tavix.h"
 #include "pipe/core/bindings.h"
 #include "pipe/core/cell_table.h"
@@ -35,8 +37,7 @@ struct BarState {
   LONG heights[4] = {20, 27, 20, 20};  // cell height per size mode; auto and custom set at layout
   int hovered = -1;                    // cell whose description is shown
   int target = -1;                     // cell that menu commands and the double-click act on
-  bool popped = false;                 // raised by the pop-up logic and not lowered since
-  HWND in_front = NULLHANDLE;          // the window in front of the bar when it was last raised
+  kit::Floating floating;              // display on top (the kit's rules), from WM_CREATE on
   bool menu_open = false;
   bool frame_due = false;          // the next paint draws the bar's outer frame too
   HWND menu = NULLHANDLE;          // pop-up menu 300
@@ -66,6 +67,7 @@ class Monitor {
   bool library_started = false;
   std::string config_file;
   EXCEPTIONREGISTRATIONRECORD exception_record{};
+  kit::StartupReport startup{"Tavix Pipe Monitor startup error :("};
 
   // --print: the visible cells' texts, one line whenever one of them changes.
   FILE* print_to = nullptr;
@@ -79,8 +81,7 @@ LONG bar_width(const Monitor& m);
 LONG cell_left(const Monitor& m, size_t i);
 // Cell under bar coordinate x (cells with width 0 take no room), -1 when none.
 int cell_at(const Monitor& m, LONG x);
-// Where corner binding puts a bar of this size (bound sides just off the screen).
-POINTL corner_position(LONG cornerbind, LONG screen_cx, LONG screen_cy, LONG bar_cx, LONG bar_cy);
+SIZEL bar_size(const Monitor& m);
 // Lays the bar out after widths, size or orientation changed by d pixels in all.
 void layout(Monitor& m, LONG d);
 // Measures cell i's text again and resizes and repaints it (lazy shrink applies).

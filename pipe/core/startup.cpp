@@ -14,7 +14,6 @@ namespace tvx::pipe {
 namespace {
 
 constexpr const char* kTitle = "Tavix Pipe Monitor";
-constexpr const char* kErrorTitle = "Tavix Pipe Monitor startup error :(";
 // Positions a display can address (X11 coordinates are 16-bit); farther ones come only from
 // a hand-written file and would overflow the window system's arithmetic.
 constexpr LONG kMaxCoordinate = 32767;
@@ -44,20 +43,7 @@ void drop_pending_texts() {
 
 }  // namespace
 
-void startup_error(Monitor& m) {
-  if (ERRINFO* info = WinGetErrorInfo(m.hab)) {
-    if (m.frame && m.client) {
-      WinMessageBox(HWND_DESKTOP, m.frame, WinErrorInfoText(info), kErrorTitle, ID_STARTUP_ERROR,
-                    MB_CANCEL | MB_ICONHAND | MB_MOVEABLE);
-    }
-    WinFreeErrorInfo(info);
-  }
-  if (m.client) {
-    WinPostMsg(m.client, WM_QUIT, nullptr, nullptr);
-  } else {
-    WinPostQueueMsg(m.hmq, WM_QUIT, nullptr, nullptr);
-  }
-}
+void startup_error(Monitor& m) { m.startup.fail(m.hab, m.hmq, m.frame, m.client); }
 
 void start_up(Monitor& m, const char* config_argument) {
   m.hab = WinInitialize(0);

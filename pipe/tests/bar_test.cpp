@@ -3,6 +3,9 @@
 // cell commands, the display-on-top modes, and what closing writes.
 #include <cstring>
 
+#include <memory>
+
+#include "kit/testing/floating_rules.h"
 #include "pipe/core/cell_colors.h"
 #include "pipe/tests/bar_fixture.h"
 #include "pipe/tvx_pipe_res.h"
@@ -264,6 +267,38 @@ TEST_F(BarTest, PopHideRaisesOnEnteringAndGoesBackBehindOnLeaving) {
   tick();
   EXPECT_EQ(WinQueryWindow(m_.frame, QW_PREV), editor);
   WinDestroyWindow(editor);
+}
+
+// The bar floats like every program of the suite: a bar with one cell, started afresh for
+// each row of the kit's table.
+TEST(BarFloating, KeepsTheSuitesFloatingRules) {
+  tvx::testing::VirtualDesktop desktop;
+  test::FixedCountry country;
+  test::TempFolder folder;
+  std::unique_ptr<Monitor> m;
+  auto stop = [&] {
+    if (!m) return;
+    WinPostMsg(m->frame, WM_CLOSE, nullptr, nullptr);
+    tvx::testing::settle();
+    shut_down(*m);
+    m.reset();
+  };
+  kit::testing::FloatingSubject subject;
+  subject.start = [&](const kit::testing::FloatingStart& how) {
+    stop();
+    m = std::make_unique<Monitor>();
+    const std::string keys = "x=" + std::to_string(how.x) + "\ny=" + std::to_string(how.y) + "\ntopmost=" +
+                             std::to_string(how.topmost) + "\nlockposition=" + (how.locked ? "yes" : "no") + "\n";
+    const std::string file = folder.write("floating.Cfg", piper(keys) + cells({"pipe,white,P,,,1,8"}));
+    start_up(*m, file.c_str());
+    tvx::testing::settle();
+    set_cell_text(*m, 0, "floating");
+    tvx::testing::settle();
+    return m->frame;
+  };
+  subject.bind_corner = [&](int corner) { post(*m, USHORT(CMD_CORNERBIND + corner)); };
+  kit::testing::expect_floating_rules(subject);
+  stop();
 }
 
 TEST_F(BarTest, AlwaysOnTopComesBackWithinASecond) {

@@ -1,0 +1,89 @@
+// The floating rules; see floating.h.
+#include "kit/floating.h"
+
+#include <cstdint>
+
+#include "platform/win/win.h"
+
+namespace tvx::kit {
+namespace {
+
+bool pops_up(int topmost) { return topmost == kTopmostPopUp || topmost == kTopmostPopHide; }
+
+}  // namespace
+
+POINTL corner_position(int corner, SIZEL window, SIZEL screen) {
+  POINTL p{-1, -1};
+  if (corner == 1 || corner == 2) p.y = screen.cy - window.cy + 1;
+  if (corner == 2 || corner == 4) p.x = screen.cx - window.cx + 1;
+  return p;
+}
+
+SIZEL screen_size() {
+  return {WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+}
+
+void bind_to_corner(HWND frame, int corner, SIZEL size, CornerMove move) {
+  if (corner < 1 || corner > 4) return;
+  const POINTL at = corner_position(corner, size, screen_size());
+  if (move == CornerMove::Raise) {
+    WinSetWindowPos(frame, HWND_TOP, at.x, at.y, 0, 0, SWP_MOVE | SWP_ZORDER);
+  } else {
+    WinSetWindowPos(frame, NULLHANDLE, at.x, at.y, 0, 0, SWP_MOVE);
+  }
+}
+
+bool pointer_in(HWND frame, POINTL& at) {
+  POINTL pointer{};
+  SWP swp{};
+  if (!WinQueryPointerPos(HWND_DESKTOP, &pointer) || !WinQueryWindowPos(frame, &swp)) return false;
+  at = {pointer.x - swp.x, pointer.y - swp.y};
+  return true;
+}
+
+void Floating::raise(int topmost) {
+  if (pops_up(topmost)) above_ = WinQueryWindow(frame_, QW_PREV);
+  WinSetWindowPos(frame_, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW);
+  raised_ = true;
+}
+
+// Back behind the window that was above before the pointer came. Nothing was above, or that
+// window is gone: the frame stays where it is.
+void Floating::put_back() {
+  if (above_ == HWND_TOP || (above_ != NULLHANDLE && WinIsWindow(NULLHANDLE, above_))) {
+    WinSetWindowPos(frame_, above_, 0, 0, 0, 0, SWP_ZORDER);
+  }
+}
+
+void Floating::tick(int topmost, POINTL pointer, SIZEL size, bool pointer_known) {
+  if (topmost == kTopmostAlways) {
+    raise(topmost);
+    return;
+  }
+  if (!pops_up(topmost)) return;
+  const bool inside = pointer_known && pointer.x >= 0 && int64_t{pointer.x} < size.cx && pointer.y >= 0 &&
+                      int64_t{pointer.y} < size.cy;
+  if (inside && !raised_) {
+    raise(topmost);
+  } else if (!inside && raised_) {
+    if (topmost == kTopmostPopHide) put_back();
+    raised_ = false;
+  }
+}
+
+void Floating::tick(int topmost, SIZEL size) {
+  POINTL at{};
+  const bool known = pointer_in(frame_, at);
+  tick(topmost, at, size, known);
+}
+
+void Floating::pointer_moved(int topmost) {
+  if (pops_up(topmost) && !raised_) raise(topmost);
+}
+
+void Floating::button1_down(bool locked) {
+  raised_ = false;
+  if (!locked) WinPostMsg(frame_, WM_TRACKFRAME, MPFROMSHORT(TF_MOVE), nullptr);
+}
+
+}  // namespace tvx::kit
