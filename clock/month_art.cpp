@@ -97,6 +97,6 @@ const tvx::gpi::BitmapResource month_strips[month_strip_count] = {
     {205, ".=#000000 W=#FFFFFF d=#808080", rows_205, 9},
 };
 
-const tvx::gpi::BitmapResource icon_art = {tvx::win::kIconBase + 1, ".=#CCCCCC k=#000000 L=#FFFFFF l=#CCCCCC d=#808080 G=#00FF00 g=#008000 W=#FFFFFF", rows_icon, 32};
+const tvx::gpi::BitmapResource icon_art = {1, ".=#CCCCCC k=#000000 L=#FFFFFF l=#CCCCCC d=#808080 G=#00FF00 g=#008000 W=#FFFFFF", rows_icon, 32};
 
 }  // namespace tvx::clk

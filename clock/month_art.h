@@ -2,8 +2,7 @@
 // in month_art.cpp, which tools/month_art.py generates; resources.cpp registers them.
 #pragma once
 
-#include "platform/gpi/internal.h"
-#include "platform/win/internal.h"
+#include "platform/gpi/resources.h"
 
 namespace tvx::clk {
 

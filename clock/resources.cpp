@@ -71,7 +71,7 @@ const DlgTemplate kGeneral{DLG_GENERAL, "Tavix Clock settings", 0, 0, 172, 90, 0
 
 void register_resources() {
   tvx::gpi::register_bitmaps(NULLHANDLE, month_strips, month_strip_count);
-  tvx::gpi::register_bitmaps(NULLHANDLE, &icon_art, 1);
+  tvx::win::register_icons(NULLHANDLE, &icon_art, 1);
   tvx::win::register_menus(NULLHANDLE, {&kPopup});
   tvx::win::register_dialogs(NULLHANDLE, {&kGeneral});
   kit::register_about_page("Tavix Clock");

@@ -3,7 +3,7 @@
 // digits_art.cpp, which tools/digits_art.py generates.
 #pragma once
 
-#include "platform/gpi/internal.h"
+#include "platform/gpi/resources.h"
 
 namespace tvx::library {
 

@@ -189,7 +189,7 @@ def cpp():
     icon_palette = " ".join(f"{ch}={ICON_PALETTE[ch]}" for ch in ICON_PALETTE if any(ch in r for r in rows))
     out += ["}  // namespace", "", "const tvx::gpi::BitmapResource month_strips[month_strip_count] = {"]
     out += table
-    out += ["};", "", f"const tvx::gpi::BitmapResource icon_art = {{tvx::win::kIconBase + 1, \"{icon_palette}\", rows_icon, {ICON_SIZE}}};",
+    out += ["};", "", f"const tvx::gpi::BitmapResource icon_art = {{1, \"{icon_palette}\", rows_icon, {ICON_SIZE}}};",
             "", "}  // namespace tvx::clk", ""]
     return "\n".join(out)
 

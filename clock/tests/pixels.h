@@ -8,7 +8,7 @@
 
 #include "clock/layout.h"
 #include "library/tavix.h"
-#include "platform/gpi/internal.h"
+#include "platform/testing/pixels.h"
 
 namespace tvx::clk {
 
@@ -28,16 +28,14 @@ inline ::testing::AssertionResult same_block(const tvx::gpi::Surface& win, LONG 
 
 // The library's digit font surfaces (the library must be started).
 inline const tvx::gpi::Surface& large_font(bool large, bool mono) {
-  return *tvx::gpi::bitmap_surface(TVX_DIGITBITMAP((large ? 2 : 0) + (mono ? 1 : 0)));
+  return *tvx::testing::bitmap_surface(TVX_DIGITBITMAP((large ? 2 : 0) + (mono ? 1 : 0)));
 }
 inline const tvx::gpi::Surface& small_font(bool large, bool mono) {
-  return *tvx::gpi::bitmap_surface(TVX_DIGITBITMAP(4 + (large ? 2 : 0) + (mono ? 1 : 0)));
+  return *tvx::testing::bitmap_surface(TVX_DIGITBITMAP(4 + (large ? 2 : 0) + (mono ? 1 : 0)));
 }
 
 inline tvx::gpi::Surface month_strip(bool large, bool mono) {
-  tvx::gpi::Surface s;
-  tvx::gpi::decode_bitmap_resource(NULLHANDLE, 202 + (large ? 1 : 0) + (mono ? 2 : 0), s);
-  return s;
+  return tvx::testing::resource_bitmap(NULLHANDLE, 202 + (large ? 1 : 0) + (mono ? 2 : 0));
 }
 
 // Each character of text drawn as a glyph of the large font at (x + i x glyph width, y).

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "library/tavix.h"
-#include "platform/gpi/internal.h"
+#include "platform/testing/pixels.h"
 #include "platform/headless/headless.h"
 #include "platform/testing/settle.h"
 #include "platform/win/win.h"
@@ -120,9 +120,9 @@ TEST_F(DescWindow, PaintsARaisedDarkPanelWithWhiteText) {
   tvx::testing::settle();
   const tvx::gpi::Surface px = tvx::headless::window_pixels(desc_.frame);
   ASSERT_EQ(px.width(), desc_.cx);
-  const auto black = tvx::gpi::color_value(CLR_BLACK);
-  const auto pale = tvx::gpi::color_value(CLR_PALEGRAY);
-  const auto dark = tvx::gpi::color_value(CLR_DARKGRAY);
+  const auto black = tvx::testing::color_value(CLR_BLACK);
+  const auto pale = tvx::testing::color_value(CLR_PALEGRAY);
+  const auto dark = tvx::testing::color_value(CLR_DARKGRAY);
   EXPECT_EQ(px.get(0, 0), black);                    // outline
   EXPECT_EQ(px.get(desc_.cx - 1, desc_.cy - 1), black);
   EXPECT_EQ(px.get(1, desc_.cy / 2), pale);          // raised: light left edge

@@ -7,8 +7,6 @@
 #include <mutex>
 
 #include "library/tavix.h"
-#include "platform/gpi/internal.h"
-#include "platform/win/internal.h"
 #include "platform/win/tests/ctl_fixture.h"
 
 namespace {
@@ -60,7 +58,7 @@ const char* const kIconRows[] = {
     "kGk....kk....kGk", "kGk....kk....kGk", "kGkkkkkkkkkkkkGk", "kGGGGGGGGGGGGGGk", "kGGGGGGGGGGGGGGk",
     "kkkkkkkkkkkkkkkk",
 };
-const tvx::gpi::BitmapResource kIconArt{tvx::win::kIconBase + 1, "k=#000000 G=#00FF00 .=#CCCCCC", kIconRows, 16};
+const tvx::gpi::BitmapResource kIconArt{1, "k=#000000 G=#00FF00 .=#CCCCCC", kIconRows, 16};
 
 // What the program saw; written on the program's thread, read after it ended.
 std::vector<Report> page_reports;
@@ -129,7 +127,7 @@ class Dialog2100 : public WinTest {
   void SetUp() override {
     WinTest::SetUp();
     tvx::win::register_dialogs(NULLHANDLE, {&kControls, &kMore, &kAbout});
-    tvx::gpi::register_bitmaps(NULLHANDLE, &kIconArt, 1);
+    tvx::win::register_icons(NULLHANDLE, &kIconArt, 1);
     page_reports.clear();
     closed_from_frame = false;
   }

@@ -8,11 +8,11 @@
 
 #include "library/tavix.h"
 #include "platform/dos/modules.h"
-#include "platform/gpi/internal.h"
+#include "platform/testing/pixels.h"
 
 namespace {
 
-using tvx::gpi::color_value;
+using tvx::testing::color_value;
 using tvx::gpi::Pixel;
 using tvx::gpi::Surface;
 
@@ -41,8 +41,8 @@ class Canvas {
   Canvas& operator=(const Canvas&) = delete;
 
   HPS hps() const { return hps_; }
-  Surface& surface() const { return *tvx::gpi::bitmap_surface(bitmap_); }
-  bool ready() const { return tvx::gpi::bitmap_surface(bitmap_) != nullptr; }
+  Surface& surface() const { return *tvx::testing::bitmap_surface(bitmap_); }
+  bool ready() const { return tvx::testing::bitmap_surface(bitmap_) != nullptr; }
 
   // Every pixel compared with expected(x, y); reports the first few that differ.
   void expect(const std::function<Pixel(int, int)>& expected, const std::string& what) const {
@@ -89,10 +89,10 @@ TEST(Lifetime, BitmapsLiveFromTheFirstStartToTheLastEnd) {
   }
 
   TVX_OVER();
-  for (int i = 0; i < 8; ++i) EXPECT_NE(tvx::gpi::bitmap_surface(handles[i]), nullptr) << "bitmap " << 2001 + i;
+  for (int i = 0; i < 8; ++i) EXPECT_NE(tvx::testing::bitmap_surface(handles[i]), nullptr) << "bitmap " << 2001 + i;
   TVX_OVER();
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(tvx::gpi::bitmap_surface(handles[i]), nullptr) << "bitmap " << 2001 + i;
+    EXPECT_EQ(tvx::testing::bitmap_surface(handles[i]), nullptr) << "bitmap " << 2001 + i;
     EXPECT_EQ(TVX_DIGITBITMAP(i), NULLHANDLE);
   }
 
@@ -108,7 +108,7 @@ TEST(Lifetime, DigitArtUsesOnlyItsColours) {
   ASSERT_NE(TVX_INIT(), 0u);
   const Pixel black = tvx::gpi::rgb(0, 0, 0);
   for (int i = 0; i < 8; ++i) {
-    const Surface& art = *tvx::gpi::bitmap_surface(TVX_DIGITBITMAP(i));
+    const Surface& art = *tvx::testing::bitmap_surface(TVX_DIGITBITMAP(i));
     int lit = 0;
     for (Pixel p : art.pixels()) {
       const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -150,7 +150,7 @@ TEST_F(DigitsTest, GlyphCellsLandAtTheAdvanceAndNothingElseChanges) {
     (c.large ? TVX_LARGEDIGITS : TVX_SMALLDIGITS)(canvas.hps(), x, y, c.text, c.variant, c.size, c.length);
 
     const int bitmap = (c.large ? 0 : 4) + 2 * c.size + c.variant;
-    const Surface& art = *tvx::gpi::bitmap_surface(TVX_DIGITBITMAP(bitmap));
+    const Surface& art = *tvx::testing::bitmap_surface(TVX_DIGITBITMAP(bitmap));
     const std::string drawn = c.drawn;
     canvas.expect(
         [&](int px, int py) {
@@ -217,7 +217,7 @@ TEST(Button, BitmapSitsCentredReleasedAndOffsetPressed) {
   ASSERT_TRUE(face.ready());
   face.surface().fill({0, 0, 10, 10}, color_value(CLR_YELLOW));
   face.surface().set(0, 0, color_value(CLR_RED));
-  HBITMAP face_bitmap = tvx::gpi::create_bitmap_from(face.surface());
+  HBITMAP face_bitmap = tvx::testing::bitmap_from(face.surface());
 
   struct Case {
     USHORT state;

@@ -2,8 +2,6 @@
 // showing the menu with the cell items enabled only when a cell is the target.
 #include "pipe/core/monitor.h"
 #include "pipe/tvx_pipe_res.h"
-#include "platform/gpi/internal.h"
-#include "platform/win/internal.h"
 #include "platform/win/menus.h"
 #include "platform/win/resources.h"
 
@@ -27,14 +25,14 @@ constexpr const char* kIconRows[] = {
     "Kw..w.GGgGw..wgK", "Kw..w.GGGGw..wgK", "KwgggggggggggggK", "KKKKKKKKKKKKKKKK",
     "................", "................", "................", "................",
 };
-const gpi::BitmapResource kIcon{win::kIconBase + ID_PIPE_ICON, "K=#000000 w=#C0C0C0 g=#808080 .=#000080 G=#00C000",
+const gpi::BitmapResource kIcon{ID_PIPE_ICON, "K=#000000 w=#C0C0C0 g=#808080 .=#000080 G=#00C000",
                                 kIconRows, 16};
 
 }  // namespace
 
 void register_bar_resources() {
   win::register_menus(NULLHANDLE, {&kPopup});
-  gpi::register_bitmaps(NULLHANDLE, &kIcon, 1);
+  win::register_icons(NULLHANDLE, &kIcon, 1);
 }
 
 void create_bar_menu(Monitor& m) {

@@ -9,8 +9,8 @@
 #include "pipe/core/cell_colors.h"
 #include "pipe/tests/bar_fixture.h"
 #include "pipe/tvx_pipe_res.h"
-#include "platform/gpi/internal.h"
 #include "platform/headless/headless.h"
+#include "platform/testing/pixels.h"
 #include "platform/win/menus.h"
 
 namespace tvx::pipe {
@@ -63,9 +63,9 @@ TEST_F(BarTest, ClockAndUptimeTickEverySecond) {
   // The first cell's panel in its own colours, inside the bar's raised frame.
   const gpi::Surface pixels = headless::window_pixels(m_.frame);
   const LONG right = 4 + m_.cells[0].width - 2;
-  EXPECT_EQ(pixels.get(right, 4), gpi::color_value(CLR_DARKBLUE));
-  EXPECT_EQ(pixels.get(0, 0), gpi::color_value(CLR_BLACK));
-  EXPECT_EQ(pixels.get(2, 10), gpi::color_value(CLR_DARKGRAY));
+  EXPECT_EQ(pixels.get(right, 4), testing::color_value(CLR_DARKBLUE));
+  EXPECT_EQ(pixels.get(0, 0), testing::color_value(CLR_BLACK));
+  EXPECT_EQ(pixels.get(2, 10), testing::color_value(CLR_DARKGRAY));
 }
 
 TEST_F(BarTest, CellHeightsBySizeMode) {

@@ -8,6 +8,7 @@
 
 #include "platform/base/types.h"
 #include "platform/gpi/gpi.h"
+#include "platform/gpi/resources.h"
 #include "platform/gpi/surface.h"
 
 namespace tvx::gpi {
@@ -57,16 +58,6 @@ Surface* bitmap_surface(HBITMAP hbm);
 // A new bitmap handle owning a copy of `pixels` (resources, icons).
 HBITMAP create_bitmap_from(const Surface& pixels);
 
-// Resource bitmaps: registered by each module at start-up from its text pixel art.
-// `rows` lists the rows top first, one character per pixel; `palette` maps each
-// character to a colour ("G=#00FF00 g=#008000 .=#000000", entries separated by blanks).
-struct BitmapResource {
-  ULONG id;
-  const char* palette;
-  const char* const* rows;
-  int row_count;
-};
-void register_bitmaps(HMODULE module, const BitmapResource* bitmaps, int count);
 // Decodes a resource into a surface; false when the module has no such bitmap.
 bool decode_bitmap_resource(HMODULE module, ULONG id, Surface& out);
 

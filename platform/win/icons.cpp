@@ -1,8 +1,21 @@
 // Icons: resource pictures (pixel art registered under kIconBase + id) as pointer handles.
+#include <vector>
+
 #include "platform/gpi/internal.h"
 #include "platform/win/internal.h"
+#include "platform/win/resources.h"
 
-using namespace tvx::win;
+namespace tvx::win {
+
+void register_icons(HMODULE module, const gpi::BitmapResource* icons, int count) {
+  if (icons == nullptr || count <= 0) return;
+  // Icons share the bitmap table; the base keeps their ids apart from plain bitmaps.
+  std::vector<gpi::BitmapResource> shifted(icons, icons + count);
+  for (gpi::BitmapResource& icon : shifted) icon.id += kIconBase;
+  gpi::register_bitmaps(module, shifted.data(), count);
+}
+
+}  // namespace tvx::win
 
 HPOINTER WinLoadPointer(HWND, HMODULE module, ULONG id) {
   tvx::gpi::Surface pixels;

@@ -1,6 +1,7 @@
 // Dialog and menu templates: the resources a module (the program, NULLHANDLE, or the tavix
 // library) registers at start-up and WinLoadDlg, WinDlgBox and WinLoadMenu look up by
-// module and id. Bitmaps and icons are registered with tvx::gpi::register_bitmaps.
+// module and id, and icons (pixel art that WinLoadPointer turns into a pointer handle).
+// Plain bitmaps are registered with tvx::gpi::register_bitmaps (platform/gpi/resources.h).
 //
 // A dialog template is one table per dialog, written where its owner lives:
 //
@@ -25,6 +26,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "platform/gpi/resources.h"
 #include "platform/win/menus.h"
 #include "platform/win/win.h"
 
@@ -72,6 +74,8 @@ struct MenuTemplate {
 // Registers templates of a module (replacing any of the same id).
 void register_dialogs(HMODULE module, std::initializer_list<const DlgTemplate*> dialogs);
 void register_menus(HMODULE module, std::initializer_list<const MenuTemplate*> menus);
+// Registers icon art under each entry's icon id, the id WinLoadPointer and SS_ICON "#id" take.
+void register_icons(HMODULE module, const gpi::BitmapResource* icons, int count);
 
 // The registered template, or null.
 const DlgTemplate* find_dialog_template(HMODULE module, ULONG id);
