@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/dos/system.h"
@@ -13,6 +14,7 @@ namespace {
 
 struct ProcessSample {
   tvx::host::TaskStat process;
+  std::string executable;  // QS_MTE only; empty when unknown
   std::vector<tvx::host::TaskStat> threads;  // read only for thread detail
   size_t thread_records = 0;
 };
@@ -26,7 +28,7 @@ size_t record_bytes(const ProcessSample& s) {
 
 // Threads are read before their process, so the process's totals (which include ended
 // threads) are never below the sum of the threads read.
-std::vector<ProcessSample> sample(const tvx::host::HostRoot& root, PID only, bool thread_detail) {
+std::vector<ProcessSample> sample(const tvx::host::HostRoot& root, PID only, bool thread_detail, bool executables) {
   const std::vector<uint32_t> pids = only ? std::vector<uint32_t>{only} : tvx::host::list_ids(root, "/proc");
   std::vector<ProcessSample> samples;
   samples.reserve(pids.size());
@@ -36,10 +38,17 @@ std::vector<ProcessSample> sample(const tvx::host::HostRoot& root, PID only, boo
     const auto process = tvx::host::read_process(root, pid);
     if (!process) continue;
     s.process = *process;
+    if (executables) s.executable = tvx::host::read_executable(root, pid).value_or(std::string());
     s.thread_records = std::min<size_t>(thread_detail ? s.threads.size() : s.process.thread_count, UINT16_MAX);
     samples.push_back(std::move(s));
   }
   return samples;
+}
+
+// Bytes of a module record with its name, kept pointer-aligned.
+size_t module_bytes(const ProcessSample& s) {
+  const size_t n = sizeof(SYSSTATE_MODULE_REC) + s.executable.size() + 1;
+  return (n + alignof(SYSSTATE_MODULE_REC) - 1) / alignof(SYSSTATE_MODULE_REC) * alignof(SYSSTATE_MODULE_REC);
 }
 
 void fill_process(SYSSTATE_PROCESS_REC& r, const ProcessSample& s, SYSSTATE_THREAD_REC* threads) {
@@ -93,8 +102,10 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   // count: no stat file per process, not even a listing of /proc (the costliest part left).
   const std::optional<uint32_t> thread_total =
       with_processes || process != 0 ? std::nullopt : tvx::host::read_thread_total(root);
-  const auto samples = thread_total ? std::vector<ProcessSample>{}
-                                    : sample(root, process, with_processes && (entities & QS_THREAD_DETAIL) != 0);
+  // QS_MTE lies within the thread-detail bits but asks for executables, not threads.
+  const bool with_modules = with_processes && (entities & QS_MTE) != 0;
+  const bool thread_detail = with_processes && (entities & QS_THREAD_DETAIL & ~QS_MTE) != 0;
+  const auto samples = thread_total ? std::vector<ProcessSample>{} : sample(root, process, thread_detail, with_modules);
 
   auto* base = static_cast<char*>(buffer);
   auto* header = reinterpret_cast<SYSSTATE_HEADER*>(base);
@@ -108,26 +119,55 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   if (with_processes) {
     for (const ProcessSample& s : samples) needed += record_bytes(s);
   }
+  if (with_modules) {
+    for (const ProcessSample& s : samples) needed += s.executable.empty() ? 0 : module_bytes(s);
+  }
   global->bytes_needed = static_cast<ULONG>(std::min<size_t>(needed, UINT32_MAX));
   header->global = global;
   header->processes = reinterpret_cast<SYSSTATE_PROCESS_REC*>(base + kFixed);
+  header->modules = nullptr;
 
+  // Room for the module records is kept behind the end record: a process is listed only
+  // together with its executable's record.
   size_t at = kFixed;
+  size_t module_room = 0;
+  size_t listed = 0;
   bool cut = false;
+  std::vector<SYSSTATE_PROCESS_REC*> records;
   for (const ProcessSample& s : samples) {
     if (!with_processes) break;
     const size_t need = record_bytes(s);
-    if (at + need + kEnd > size) {
+    const size_t module_need = with_modules && !s.executable.empty() ? module_bytes(s) : 0;
+    if (at + need + kEnd + module_room + module_need > size) {
       cut = true;
       break;
     }
     auto* threads = reinterpret_cast<SYSSTATE_THREAD_REC*>(base + at + sizeof(SYSSTATE_PROCESS_REC));
-    fill_process(*reinterpret_cast<SYSSTATE_PROCESS_REC*>(base + at), s, threads);
+    records.push_back(reinterpret_cast<SYSSTATE_PROCESS_REC*>(base + at));
+    fill_process(*records.back(), s, threads);
     fill_threads(threads, s);
     at += need;
+    module_room += module_need;
+    ++listed;
   }
   auto* end = reinterpret_cast<SYSSTATE_PROCESS_REC*>(base + at);
   std::memset(end, 0, sizeof *end);
   end->type = SYSSTATE_END;
+  at += kEnd;
+
+  SYSSTATE_MODULE_REC* previous = nullptr;
+  USHORT next_handle = 1;
+  for (size_t i = 0; i < listed && with_modules; ++i) {
+    const ProcessSample& s = samples[i];
+    if (s.executable.empty() || next_handle == 0) continue;  // unknown, or the handles ran out
+    auto* m = reinterpret_cast<SYSSTATE_MODULE_REC*>(base + at);
+    char* name = base + at + sizeof(SYSSTATE_MODULE_REC);
+    std::memcpy(name, s.executable.c_str(), s.executable.size() + 1);
+    *m = SYSSTATE_MODULE_REC{nullptr, next_handle, 0, name};
+    records[i]->module_handle = next_handle++;
+    (previous ? previous->next : header->modules) = m;
+    previous = m;
+    at += module_bytes(s);
+  }
   return cut ? ERROR_BUFFER_OVERFLOW : NO_ERROR;
 }

@@ -52,7 +52,11 @@ ULONG processor_count();
 // With any other bit as well (QS_ALL), each thread is read on its own: ids, states and own
 // times (one file per thread). Semaphore, module, file system and shared memory lists are
 // never produced; the module count is in the global record.
+// QS_MTE adds one module record per listed process that names its executable (from
+// /proc/[pid]/exe): the process record's module_handle is the record's handle, 0 when the
+// executable is unknown. The module records follow the end record.
 constexpr ULONG QS_PROCESS = 0x01;
+constexpr ULONG QS_MTE = 0x04;
 constexpr ULONG QS_THREAD_DETAIL = 0x1E;
 constexpr ULONG QS_ALL = 0x1F;
 
@@ -91,15 +95,24 @@ struct SYSSTATE_PROCESS_REC {
   ULONG state;                   // the host's state letter
   ULONG user_ticks;              // the process's own totals, low 32 bits
   ULONG system_ticks;
-  USHORT reserved;
+  USHORT module_handle;          // the executable's module record (QS_MTE), else 0
   USHORT thread_count;           // thread records that follow
   ULONG process_id;              // the whole process id (Linux ids exceed 16 bits)
   ULONG parent_id;
 };
 
+// One executable (QS_MTE); its name follows the record in the buffer.
+struct SYSSTATE_MODULE_REC {
+  SYSSTATE_MODULE_REC* next;  // null after the last
+  USHORT handle;              // what process records name in module_handle
+  USHORT reserved;
+  const char* name;           // the executable's full path, zero-terminated
+};
+
 struct SYSSTATE_HEADER {
   SYSSTATE_GLOBAL* global;
   SYSSTATE_PROCESS_REC* processes;  // the first process record
+  SYSSTATE_MODULE_REC* modules;     // the first module record (QS_MTE), else null
 };
 #pragma pack(pop)
 static_assert(sizeof(SYSSTATE_THREAD_REC) == 28);

@@ -35,10 +35,15 @@ bool write_screenshot(const char* path);
 gpi::Surface window_pixels(HWND top);
 
 // Other programs in the switch list. Returns the foreign window handle of the task.
-HWND add_fake_task(const std::string& title, PID pid, bool visible = true, bool jumpable = true);
+HWND add_fake_task(const std::string& title, PID pid, bool visible = true, bool jumpable = true,
+                   ULONG prog_type = 3 /* PROG_PM */);
 void remove_fake_task(HWND task);
 // Messages that reached a fake task's window (WM_CLOSE, WM_SYSCOMMAND...), oldest first.
 std::vector<ULONG> fake_task_messages(HWND task);
+// The commands (SC_*) of the WM_SYSCOMMAND messages among them, oldest first.
+std::vector<USHORT> fake_task_syscommands(HWND task);
+// The task's entry as the desktop now lists it (after changes of its flags).
+win::SwitchEntry fake_task_entry(HWND task);
 
 // The clipboard's text.
 std::string clipboard_text();

@@ -70,11 +70,12 @@ class HeadlessBackend final : public win::Backend {
     return state().clipboard;
   }
 
-  bool foreign_message(HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT* result) override {
+  bool foreign_message(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* result) override {
     std::lock_guard lock(state().mutex);
     auto it = state().tasks.find(hwnd);
     if (it == state().tasks.end()) return false;
     it->second.messages.push_back(msg);
+    if (msg == WM_SYSCOMMAND) it->second.syscommands.push_back(SHORT1FROMMP(mp1));
     if (result) *result = nullptr;
     return true;
   }
@@ -179,7 +180,7 @@ std::unique_ptr<win::Backend> make_backend(int width, int height) {
   return std::make_unique<HeadlessBackend>(width, height);
 }
 
-HWND add_fake_task(const std::string& title, PID pid, bool visible, bool jumpable) {
+HWND add_fake_task(const std::string& title, PID pid, bool visible, bool jumpable, ULONG prog_type) {
   uint64_t id;
   {
     std::lock_guard lock(state().mutex);
@@ -194,6 +195,7 @@ HWND add_fake_task(const std::string& title, PID pid, bool visible, bool jumpabl
   task.entry.title = title;
   task.entry.visibility = visible ? SWL_VISIBLE : SWL_INVISIBLE;
   task.entry.jump = jumpable ? SWL_JUMPABLE : SWL_NOTJUMPABLE;
+  task.entry.prog_type = prog_type;
   state().tasks[hwnd] = task;
   return hwnd;
 }
@@ -210,6 +212,18 @@ std::vector<ULONG> fake_task_messages(HWND task) {
   std::lock_guard lock(state().mutex);
   auto it = state().tasks.find(task);
   return it == state().tasks.end() ? std::vector<ULONG>{} : it->second.messages;
+}
+
+std::vector<USHORT> fake_task_syscommands(HWND task) {
+  std::lock_guard lock(state().mutex);
+  auto it = state().tasks.find(task);
+  return it == state().tasks.end() ? std::vector<USHORT>{} : it->second.syscommands;
+}
+
+win::SwitchEntry fake_task_entry(HWND task) {
+  std::lock_guard lock(state().mutex);
+  auto it = state().tasks.find(task);
+  return it == state().tasks.end() ? win::SwitchEntry{} : it->second.entry;
 }
 
 std::string clipboard_text() { return win::backend().clipboard_text(); }

@@ -14,6 +14,7 @@ namespace tvx::headless {
 struct FakeTask {
   win::SwitchEntry entry;
   std::vector<ULONG> messages;
+  std::vector<USHORT> syscommands;
 };
 
 struct HeadlessState {

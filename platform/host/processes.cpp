@@ -73,6 +73,23 @@ std::optional<TaskStat> read_process(const HostRoot& root, uint32_t pid) {
   return read_stat(root, "/proc/" + std::to_string(pid) + "/stat");
 }
 
+std::optional<std::string> parse_exe_link(std::string_view link) {
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (link.size() > kDeleted.size() && link.substr(link.size() - kDeleted.size()) == kDeleted) {
+    link.remove_suffix(kDeleted.size());
+  }
+  if (link.empty() || link[0] != '/') return std::nullopt;
+  return std::string(link);
+}
+
+std::optional<std::string> read_executable(const HostRoot& root, uint32_t pid) {
+  const std::string path = root.path("/proc/" + std::to_string(pid) + "/exe");
+  char target[4096];
+  const ssize_t n = readlink(path.c_str(), target, sizeof target);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof target) return std::nullopt;
+  return parse_exe_link(std::string_view(target, static_cast<size_t>(n)));
+}
+
 std::vector<TaskStat> read_threads(const HostRoot& root, uint32_t pid) {
   const std::string folder = "/proc/" + std::to_string(pid) + "/task";
   std::vector<TaskStat> threads;

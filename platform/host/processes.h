@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,13 @@ std::optional<TaskStat> read_process(const HostRoot& root, uint32_t pid);
 
 // Every thread of the process that could be read, ascending by thread id.
 std::vector<TaskStat> read_threads(const HostRoot& root, uint32_t pid);
+
+// The executable path that a /proc/[pid]/exe link names. The kernel adds " (deleted)"
+// when the file was removed or replaced since the process started (an upgrade): the path
+// is given without it. nullopt for an empty or relative link.
+std::optional<std::string> parse_exe_link(std::string_view link);
+// /proc/[pid]/exe read as a link; nullopt when the process is gone or not ours to look at.
+std::optional<std::string> read_executable(const HostRoot& root, uint32_t pid);
 
 // The system's thread count from a /proc/loadavg line ("0.52 0.58 0.59 3/1124 4242": the
 // total after the slash); nullopt for a malformed line.

@@ -19,7 +19,8 @@ ForeignTable& foreign() {
 }
 
 void fill(SWCNTRL& out, const SwitchEntry& e) {
-  out = SWCNTRL{};
+  // Every byte set, padding included: callers compare whole lists byte for byte.
+  std::memset(&out, 0, sizeof out);
   out.hwnd = e.hwnd;
   out.hwndIcon = e.icon;
   out.idProcess = e.pid;

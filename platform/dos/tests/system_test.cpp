@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/dos/files.h"
@@ -151,6 +152,33 @@ TEST_F(SysState, NeverWritesPastTheBuffer) {
     EXPECT_EQ(global->thread_count, 3u);
     EXPECT_EQ(global->bytes_needed, fixed + first + 2 * sizeof(SYSSTATE_THREAD_REC) + 2 * end);
   }
+}
+
+TEST_F(SysState, ModuleRecordsNameEachProcesssExecutable) {
+  std::filesystem::create_symlink("/usr/bin/xterm (deleted)", tree.root().path("/proc/70000/exe"));
+  std::vector<char> buffer(65536);
+  ASSERT_EQ(DosQuerySysState(QS_PROCESS | QS_MTE, 0, 0, 0, buffer.data(), buffer.size()), NO_ERROR);
+  const auto* header = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data());
+  const SYSSTATE_PROCESS_REC* first = header->processes;
+  const auto* second = reinterpret_cast<const SYSSTATE_PROCESS_REC*>(first->threads + first->thread_count);
+  EXPECT_EQ(first->module_handle, 0u);  // process 1 has no readable executable here
+  EXPECT_EQ(second->thread_count, 2u);  // summary records: QS_MTE asks for no thread detail
+  EXPECT_EQ(second->threads[1].thread_id, 0u);
+  ASSERT_TRUE(header->modules);
+  EXPECT_EQ(header->modules->handle, second->module_handle);
+  EXPECT_STREQ(header->modules->name, "/usr/bin/xterm");
+  EXPECT_EQ(header->modules->next, nullptr);
+  EXPECT_EQ(header->global->bytes_needed,
+            sizeof(SYSSTATE_HEADER) + sizeof(SYSSTATE_GLOBAL) + 3 * sizeof(SYSSTATE_PROCESS_REC) +
+                3 * sizeof(SYSSTATE_THREAD_REC) + sizeof(SYSSTATE_MODULE_REC) + 16);
+
+  // Too small for the module record: its process is not listed either.
+  std::vector<unsigned char> small(header->global->bytes_needed + 64, 0xAB);
+  const size_t cut = header->global->bytes_needed - 1;
+  EXPECT_EQ(DosQuerySysState(QS_PROCESS | QS_MTE, 0, 0, 0, small.data(), ULONG(cut)), ERROR_BUFFER_OVERFLOW);
+  for (size_t i = cut; i < small.size(); ++i) ASSERT_EQ(small[i], 0xAB) << "written at " << i;
+  EXPECT_EQ(walk(small.data()).size(), 1u);
+  EXPECT_EQ(reinterpret_cast<const SYSSTATE_HEADER*>(small.data())->modules, nullptr);
 }
 
 TEST_F(SysState, OneProcessOrNoList) {

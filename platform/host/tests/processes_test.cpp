@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/host/tests/fixture_tree.h"
 
 namespace tvx::host {
@@ -85,6 +87,34 @@ TEST(ReadProcesses, ListsNumericFoldersAndReadsThreads) {
   EXPECT_EQ(threads[1].user_ticks, 25u);
   EXPECT_FALSE(read_process(tree.root(), 999));
   EXPECT_TRUE(read_threads(tree.root(), 999).empty());
+}
+
+TEST(ParseExeLink, Table) {
+  const struct {
+    const char* link;
+    std::optional<std::string> path;
+  } cases[] = {
+      {"/usr/bin/xterm", "/usr/bin/xterm"},
+      {"/usr/bin/xterm (deleted)", "/usr/bin/xterm"},  // replaced by an upgrade
+      {"/opt/my (deleted) app/run", "/opt/my (deleted) app/run"},
+      {"/ (deleted)", "/"},
+      {" (deleted)", std::nullopt},
+      {"", std::nullopt},
+      {"relative/path", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_exe_link(c.link), c.path) << c.link;
+}
+
+TEST(ReadProcesses, ExecutableFromTheExeLink) {
+  testing::FixtureTree tree;
+  tree.make_folder("/proc/300");
+  std::filesystem::create_symlink("/usr/bin/xclock", tree.root().path("/proc/300/exe"));
+  EXPECT_EQ(read_executable(tree.root(), 300), "/usr/bin/xclock");
+  EXPECT_EQ(read_executable(tree.root(), 301), std::nullopt);
+  // This process, on the real host.
+  const auto me = read_executable(HostRoot("/"), static_cast<uint32_t>(getpid()));
+  ASSERT_TRUE(me);
+  EXPECT_TRUE(std::filesystem::equivalent(*me, "/proc/self/exe"));
 }
 
 TEST(ReadProcesses, SeesThisProcessOnTheRealHost) {
