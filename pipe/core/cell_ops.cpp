@@ -1,5 +1,5 @@
 // What the main thread does to cells: set a new text (from a worker's message or directly),
-// expire, hide, start, stop, remove and copy a cell, and the --print line.
+// log it, expire, hide, start, stop, remove and copy a cell, and the --print line.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -7,6 +7,7 @@
 
 #include "pipe/core/compose.h"
 #include "pipe/core/monitor.h"
+#include "pipe/sources/cell_log.h"
 #include "pipe/sources/sources.h"
 #include "platform/win/win.h"
 
@@ -29,6 +30,12 @@ void set_cell_text(Monitor& m, size_t i, const char* text) {
     cell.work->refreshcount.store(std::clamp<LONG>(cell.refresh, 0, INT32_MAX - 1) + 1);
   }
   print_cells(m);
+}
+
+void write_cell_log(Monitor& m, size_t i, const char* text, bool remove_line_ends) {
+  if (i >= m.cells.size()) return;
+  CELL& cell = m.cells[i];
+  write_log_entry(cell, cell.work->log, m.settings.texts, text, remove_line_ends);
 }
 
 void apply_cell_text(Monitor& m, const CELLTEXT& record) {
@@ -65,13 +72,13 @@ void start_cell(Monitor& m, size_t i) {
   if (i >= m.cells.size()) return;
   CELL& cell = m.cells[i];
   cell.work->start_serial.fetch_add(1);
-  if (const auto start = source_row(cell.type).start) start(m.engine, cell);
+  if (const auto start = source_row(cell.type).start) start(m.engine.source_control(), cell);
   if (cell.width != 0) repaint_cell(m, i, true);
 }
 
 void stop_cell(Monitor& m, size_t i) {
   if (i >= m.cells.size()) return;
-  if (const auto stop = source_row(m.cells[i].type).stop) stop(m.engine, m.cells[i]);
+  if (const auto stop = source_row(m.cells[i].type).stop) stop(m.engine.source_control(), m.cells[i]);
 }
 
 void remove_cell(Monitor& m, size_t i) {

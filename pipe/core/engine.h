@@ -50,6 +50,8 @@ class Engine {
   HEV pipe_semaphore() const { return pipe_sem_; }
   // The pipe cells' pipes and the listener's state (pipe_cells.h).
   PipeListener& pipes() { return pipes_; }
+  // What the dispatch rows' start and stop of a cell use.
+  SourceControl source_control() { return SourceControl{pipes_, pipe_sem_}; }
   // The main thread took a worker's text (applied or dropped it).
   void text_taken(const CELLTEXT& record);
 

@@ -2,7 +2,6 @@
 #include "pipe/core/monitor.h"
 
 #include "pipe/sources/actions.h"
-#include "pipe/sources/cell_log.h"
 
 namespace tvx::pipe {
 

@@ -95,6 +95,8 @@ void repaint_cell(Monitor& m, size_t i, bool border);
 
 // ---- Cells (cell_ops.cpp) ----
 void set_cell_text(Monitor& m, size_t i, const char* text);
+// Logs text for cell i (the bar's log hook; cell_log.h).
+void write_cell_log(Monitor& m, size_t i, const char* text, bool remove_line_ends);
 // A worker's record (command 399): applied to the cell it was made for, if it still exists.
 void apply_cell_text(Monitor& m, const CELLTEXT& record);
 // A pipe cell's expiry (command 390).

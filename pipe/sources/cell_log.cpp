@@ -5,7 +5,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "pipe/core/monitor.h"
 #include "pipe/sources/time_text.h"
 #include "platform/dos/files.h"
 
@@ -103,12 +102,6 @@ void write_log_entry(const CELLCONFIG& cell, CellLog& log, const SourceTexts& te
     append_to_file(logfile, entry, length);
   }
   if (log.buffer) append_log_lines(log.buffer.get(), log.capacity, entry, length);
-}
-
-void write_cell_log(Monitor& m, size_t i, const char* text, bool remove_line_ends) {
-  if (i >= m.cells.size()) return;
-  CELL& cell = m.cells[i];
-  write_log_entry(cell, cell.work->log, m.settings.texts, text, remove_line_ends);
 }
 
 }  // namespace tvx::pipe

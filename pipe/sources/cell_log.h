@@ -11,8 +11,6 @@
 
 namespace tvx::pipe {
 
-class Monitor;
-
 constexpr size_t kLogEntrySize = 256;  // an entry, "\r\n" included, is at most 255 characters
 
 // The entry for text: "<time> <date>  " when stamp is given, the text (its trailing line
@@ -29,8 +27,5 @@ void append_log_lines(char* buffer, size_t capacity, const char* entry, size_t l
 // Logs text for a cell with these settings (any thread): nothing unless CELL_LOG is set.
 void write_log_entry(const CELLCONFIG& cell, CellLog& log, const SourceTexts& texts, const char* text,
                      bool remove_line_ends);
-
-// Cell i of the monitor (the bar's log hook).
-void write_cell_log(Monitor& m, size_t i, const char* text, bool remove_line_ends);
 
 }  // namespace tvx::pipe

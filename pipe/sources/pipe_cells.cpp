@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "pipe/core/engine.h"
 #include "pipe/sources/sources.h"
 #include "platform/dos/files.h"
 #include "platform/dos/semaphores.h"
@@ -198,7 +197,7 @@ void PipeListener::serve(const Snapshot& cells, HEV sem, TextSink& sink) {
 
 // ---- The dispatch rows' start and stop of a pipe cell ----
 
-void pipe_start(Engine& engine, CELL& cell) { engine.pipes().open(cell, engine.pipe_semaphore()); }
-void pipe_stop(Engine& engine, CELL& cell) { engine.pipes().close(cell); }
+void pipe_start(const SourceControl& control, CELL& cell) { control.pipes.open(cell, control.pipe_sem); }
+void pipe_stop(const SourceControl& control, CELL& cell) { control.pipes.close(cell); }
 
 }  // namespace tvx::pipe

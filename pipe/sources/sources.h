@@ -10,7 +10,7 @@
 
 namespace tvx::pipe {
 
-class Engine;
+class PipeListener;
 
 // A worker thread's context, handed to each source it runs: what is read at most once per
 // pass, and the pass's own counts.
@@ -45,11 +45,18 @@ enum class Refresh {
   Expire,     // pipe cells: the update pass reports an expired countdown
 };
 
+// What starting and stopping a cell may use besides the cell (main thread): the pipe cells'
+// listener and the semaphore their pipes report to.
+struct SourceControl {
+  PipeListener& pipes;
+  HEV pipe_sem;
+};
+
 struct SourceRow {
   Refresh refresh;
-  MakeText make;              // null: the source is not built in; the cell gets the empty text
-  void (*start)(Engine& engine, CELL& cell);  // what start cell does besides restarting the source, or null
-  void (*stop)(Engine& engine, CELL& cell);   // what stop cell does, or null
+  MakeText make;  // null: the source is not built in; the cell gets the empty text
+  void (*start)(const SourceControl& control, CELL& cell);  // what start cell does besides restarting the source, or null
+  void (*stop)(const SourceControl& control, CELL& cell);   // what stop cell does, or null
 };
 
 // The row of a cell type (types outside the table read as cpuload).
@@ -66,7 +73,7 @@ void files_text(SourceCall& call, char (&text)[kTextSize]);
 void power_text(SourceCall& call, char (&text)[kTextSize]);
 void processes_text(SourceCall& call, char (&text)[kTextSize]);
 // Pipe cells (pipe_cells.h): start opens the cell's pipe, stop closes it.
-void pipe_start(Engine& engine, CELL& cell);
-void pipe_stop(Engine& engine, CELL& cell);
+void pipe_start(const SourceControl& control, CELL& cell);
+void pipe_stop(const SourceControl& control, CELL& cell);
 
 }  // namespace tvx::pipe
