@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/win/internal.h"
+#include "platform/win/backend.h"
 #include "platform/win/win.h"
 #include "platform/x11/x11.h"
 
@@ -43,7 +43,7 @@ MRESULT bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 struct Bar {
   HWND frame = 0, client = 0;
-  tvx::win::Window* top = nullptr;
+  tvx::gpi::Surface* surface = nullptr;  // the frame's pixels, as the backend is handed them
 };
 
 // The X11 backend, a message queue and a shown bar, once per process.
@@ -62,7 +62,7 @@ Bar* bar() {
     ULONG flags = FCF_TASKLIST | FCF_NOBYTEALIGN;
     b->frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "BenchBar", "Tavix bench", 0, 0, 1, &b->client);
     WinSetWindowPos(b->frame, HWND_TOP, 100, 100, kWidth, kHeight, SWP_MOVE | SWP_SIZE | SWP_SHOW);
-    b->top = tvx::win::find(b->frame);
+    b->surface = tvx::win::top_window(b->frame)->surface;
     return b;
   }();
   return made;
@@ -78,7 +78,7 @@ void BM_Paint(benchmark::State& state) {
   if (!b) return state.SkipWithError("no X display");
   for (auto _ : state) {
     paint(*b);
-    b->top->surface->take_damage();
+    b->surface->take_damage();
   }
 }
 BENCHMARK(BM_Paint);
@@ -90,8 +90,8 @@ void BM_Flush(benchmark::State& state) {
   if (!b) return state.SkipWithError("no X display");
   tvx::win::Backend& x = tvx::win::backend();
   for (auto _ : state) {
-    b->top->surface->add_damage(tvx::gpi::PixelRect{0, 0, kWidth, kHeight});
-    x.flush(b->top);
+    b->surface->add_damage(tvx::gpi::PixelRect{0, 0, kWidth, kHeight});
+    x.flush(b->frame, *b->surface);
     x.pump();
   }
 }
@@ -103,7 +103,7 @@ void BM_PaintAndFlush(benchmark::State& state) {
   tvx::win::Backend& x = tvx::win::backend();
   for (auto _ : state) {
     paint(*b);
-    x.flush(b->top);
+    x.flush(b->frame, *b->surface);
     x.pump();
   }
 }
@@ -118,8 +118,8 @@ void BM_FlushSize(benchmark::State& state) {
   WinSetWindowPos(b->frame, HWND_TOP, 0, 0, w, h, SWP_SIZE);
   tvx::win::Backend& x = tvx::win::backend();
   for (auto _ : state) {
-    b->top->surface->add_damage(tvx::gpi::PixelRect{0, 0, w, h});
-    x.flush(b->top);
+    b->surface->add_damage(tvx::gpi::PixelRect{0, 0, w, h});
+    x.flush(b->frame, *b->surface);
     x.pump();
     benchmark::DoNotOptimize(x.pointer_position());  // answered after the put was done
   }

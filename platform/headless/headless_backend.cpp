@@ -10,7 +10,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_state.h"
-#include "platform/win/internal.h"
+#include "platform/win/backend.h"
+#include "platform/win/win.h"
 
 namespace tvx::headless {
 namespace {
@@ -23,30 +24,29 @@ class HeadlessBackend final : public win::Backend {
   SIZEL screen_size() override { return SIZEL{width_, height_}; }
   bool draws_decorations() const override { return true; }
 
-  void top_created(win::Window*) override {}
-  void top_destroyed(win::Window* w) override {
+  void top_created(const win::TopWindow&) override {}
+  void top_destroyed(HWND top) override {
     std::lock_guard lock(state().mutex);
-    state().switch_handles.erase(w->handle);
+    state().switch_handles.erase(top);
   }
-  void top_geometry_changed(win::Window*) override {}
-  void top_visibility_changed(win::Window*) override {}
-  void top_restacked(win::Window*, HWND) override {}
-  void top_title_changed(win::Window*) override {}
-  void top_activate(win::Window*) override {}
-  void flush(win::Window* w) override { w->surface->take_damage(); }
+  void top_geometry_changed(const win::TopWindow&) override {}
+  void top_visibility_changed(const win::TopWindow&) override {}
+  void top_restacked(HWND, HWND) override {}
+  void top_title_changed(const win::TopWindow&) override {}
+  void top_activate(HWND) override {}
+  void flush(HWND, gpi::Surface& surface) override { surface.take_damage(); }
 
-  HWND window_above(win::Window* w) override {
-    std::lock_guard lock(win::tree_lock());
-    const auto& tops = win::desktop()->children;
-    auto it = std::find(tops.begin(), tops.end(), w);
+  HWND window_above(HWND top) override {
+    const std::vector<win::TopWindow> tops = win::top_windows();
+    auto it = std::find_if(tops.begin(), tops.end(), [top](const win::TopWindow& t) { return t.hwnd == top; });
     if (it == tops.end()) return NULLHANDLE;
     for (++it; it != tops.end(); ++it) {
-      if ((*it)->style & WS_VISIBLE) return (*it)->handle;
+      if (it->visible) return it->hwnd;
     }
     return NULLHANDLE;
   }
 
-  void set_capture(win::Window*) override {}
+  void set_capture(HWND) override {}
   POINTL pointer_position() override {
     std::lock_guard lock(state().mutex);
     return state().pointer;
@@ -92,23 +92,18 @@ class HeadlessBackend final : public win::Backend {
 
   std::vector<win::SwitchEntry> switch_entries() override {
     std::vector<win::SwitchEntry> entries;
-    std::vector<win::Window*> frames;
-    {
-      std::lock_guard lock(win::tree_lock());
-      for (win::Window* w : win::desktop()->children) {
-        if (w->frame_flags & FCF_TASKLIST) frames.push_back(w);
-      }
-    }
+    const std::vector<win::TopWindow> tops = win::top_windows();
     std::lock_guard lock(state().mutex);
-    for (win::Window* w : frames) {
+    for (const win::TopWindow& w : tops) {
+      if (!(w.frame_flags & FCF_TASKLIST)) continue;
       win::SwitchEntry e;
-      auto [it, added] = state().switch_handles.try_emplace(w->handle, state().next_switch);
+      auto [it, added] = state().switch_handles.try_emplace(w.hwnd, state().next_switch);
       if (added) ++state().next_switch;
       e.handle = it->second;
-      e.hwnd = w->handle;
+      e.hwnd = w.hwnd;
       e.pid = static_cast<PID>(getpid());
-      e.title = w->text;
-      e.icon = w->icon;
+      e.title = w.text;
+      e.icon = w.icon;
       auto changed = state().entry_changes.find(e.handle);
       if (changed != state().entry_changes.end()) {
         e.visibility = changed->second.visibility;

@@ -1,7 +1,8 @@
 // Input as a person at the headless desktop makes it.
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_state.h"
-#include "platform/win/internal.h"
+#include "platform/win/backend.h"
+#include "platform/win/win.h"
 
 namespace tvx::headless {
 namespace {

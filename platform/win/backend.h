@@ -2,10 +2,13 @@
 // them in memory. The core owns every window, its surface and its messages; a backend
 // only mirrors top-level windows (children of the desktop) somewhere, delivers input,
 // and answers for the desktop itself (screen size, pointer, stacking of other programs'
-// windows, clipboard, switch list). Implementations: headless/ and x11/.
+// windows, clipboard, switch list). Implementations: headless/ and x11/. A backend knows
+// the core only through this header: copies of the top-level windows, their pixels, and
+// the calls below that hand it input and other programs' windows.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +16,6 @@
 #include "platform/gpi/surface.h"
 
 namespace tvx::win {
-
-struct Window;
 
 // Pointer and key input as a backend reports it (screen coordinates, lower-left origin).
 struct PointerInput {
@@ -51,6 +52,22 @@ enum class TopKind {
   Popup,      // override-redirect: menus, the description window; never takes the focus
 };
 
+// A top-level window (a child of the desktop) as the core describes it to a backend: a copy
+// taken under the core's lock.
+struct TopWindow {
+  HWND hwnd = 0;
+  TopKind kind = TopKind::Frame;
+  ULONG frame_flags = 0;  // FCF_* of a frame (FCF_TASKLIST: listed in the switch list)
+  std::string text;
+  HPOINTER icon = 0;
+  HWND owner = 0;  // the top-level window of its owner, 0 when it has none
+  LONG x = 0, y = 0, cx = 0, cy = 0;  // screen position of the lower-left corner, size
+  bool visible = false;
+  // The window's pixels: the core's, valid until top_destroyed; touch them only on the
+  // thread that owns the window (the one the core calls the backend on).
+  gpi::Surface* surface = nullptr;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -61,21 +78,21 @@ class Backend {
   virtual bool draws_decorations() const = 0;
 
   // Mirror of the top-level windows. The core calls these on the thread that owns the window.
-  virtual void top_created(Window* w) = 0;
-  virtual void top_destroyed(Window* w) = 0;
-  virtual void top_geometry_changed(Window* w) = 0;  // position and/or size
-  virtual void top_visibility_changed(Window* w) = 0;
-  // w was put directly behind `behind` (0: to the top; HWND_BOTTOM: to the bottom).
-  virtual void top_restacked(Window* w, HWND behind) = 0;
-  virtual void top_title_changed(Window* w) = 0;
-  virtual void top_activate(Window* w) = 0;
-  // Copies the damaged parts of w's surface to the screen.
-  virtual void flush(Window* w) = 0;
-  // The window directly above top-level w on the screen (may be another program's window,
-  // represented by a foreign window handle), 0 when w is at the top.
-  virtual HWND window_above(Window* w) = 0;
-  // Grabs the pointer for w (frame dragging, menus) or releases it (null).
-  virtual void set_capture(Window* w) = 0;
+  virtual void top_created(const TopWindow& w) = 0;
+  virtual void top_destroyed(HWND top) = 0;
+  virtual void top_geometry_changed(const TopWindow& w) = 0;  // position and/or size
+  virtual void top_visibility_changed(const TopWindow& w) = 0;
+  // top was put directly behind `behind` (0: to the top; HWND_BOTTOM: to the bottom).
+  virtual void top_restacked(HWND top, HWND behind) = 0;
+  virtual void top_title_changed(const TopWindow& w) = 0;  // title, kind, flags or icon
+  virtual void top_activate(HWND top) = 0;
+  // Copies the damaged parts of the window's surface to the screen (and takes the damage).
+  virtual void flush(HWND top, gpi::Surface& surface) = 0;
+  // The window directly above top-level `top` on the screen (may be another program's
+  // window, represented by a foreign window handle), 0 when it is at the top.
+  virtual HWND window_above(HWND top) = 0;
+  // Grabs the pointer for top-level `top` (frame dragging, menus) or releases it (0).
+  virtual void set_capture(HWND top) = 0;
   virtual POINTL pointer_position() = 0;
   // The window the desktop has active (ours or foreign; 0 when none) per the backend.
   virtual HWND active_window() = 0;
@@ -114,5 +131,26 @@ using BackendFactory = std::unique_ptr<Backend> (*)();
 void set_backend_factory(BackendFactory factory);
 // Replaces the backend (tests); windows must not exist.
 void install_backend(std::unique_ptr<Backend> b);
+
+// ---- The core, as backends (and their tests) may call it, from any thread ----------------
+// The top-level windows, bottom first (the order they are stacked in).
+std::vector<TopWindow> top_windows();
+// One top-level window; nothing when hwnd is not a live top-level window.
+std::optional<TopWindow> top_window(HWND hwnd);
+// A copy of a top-level window's pixels as drawn; false when hwnd is not one.
+bool copy_top_pixels(HWND hwnd, gpi::Surface& out);
+// The display went away: every program window in the switch list closes as if the user
+// closed it (programs save their settings there), then every loop that owns one ends, and
+// the calling thread's loop too.
+void close_program_windows();
+
+// Input for the core; the thread that owns the target window turns it into messages.
+void post_pointer_input(const PointerInput& in);
+void post_key_input(const KeyInput& in);
+
+// Foreign windows: handles standing for other programs' windows.
+HWND foreign_handle(uint64_t backend_id);  // finds or makes the handle for a backend id
+uint64_t foreign_id(HWND hwnd);             // 0 when hwnd is not foreign
+void forget_foreign(HWND hwnd);
 
 }  // namespace tvx::win

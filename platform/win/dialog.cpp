@@ -202,7 +202,7 @@ HWND create_dialog(const DlgTemplate& t, HWND parent, HWND owner, PFNWP proc, HM
       w->frame_flags = t.frame_flags;
       w->top_kind = frame_is_decorated(t.frame_flags) ? TopKind::Decorated : TopKind::Frame;
     }
-    backend().top_title_changed(w);  // kind and title are known now
+    backend().top_title_changed(describe_top(w));  // kind and title are known now
   }
   {
     auto s = std::make_unique<DialogState>();

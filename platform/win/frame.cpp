@@ -131,7 +131,7 @@ HWND WinCreateStdWindow(HWND parent, ULONG frame_style, ULONG* create_flags, PCS
   // that never take the focus.
   f->top_kind = frame_is_decorated(flags) ? TopKind::Decorated : (flags & FCF_TASKLIST) ? TopKind::Frame : TopKind::Popup;
   if (flags & FCF_ICON) f->icon = WinLoadPointer(HWND_DESKTOP, resources, id);
-  if (f->is_top()) backend().top_title_changed(f);  // kind, title and icon are known now
+  if (f->is_top()) backend().top_title_changed(describe_top(f));  // kind, title and icon are known now
   if (cls) {
     const HWND c = WinCreateWindow(frame, cls, nullptr, client_style | WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP, FID_CLIENT,
                                    nullptr, nullptr);

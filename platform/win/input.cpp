@@ -250,7 +250,7 @@ BOOL WinSetCapture(HWND, HWND hwnd) {
     std::lock_guard lock(tree_lock());
     state().capture = hwnd;
   }
-  backend().set_capture(w ? w->top() : nullptr);
+  backend().set_capture(w ? w->top()->handle : NULLHANDLE);
   return TRUE;
 }
 
@@ -310,6 +310,6 @@ BOOL WinSetActiveWindow(HWND, HWND hwnd) {
   if (old == top->handle) return TRUE;
   if (Window* o = find(old)) call_proc(o, WM_ACTIVATE, MPFROMLONG(FALSE), MPFROMHWND(top->handle));
   call_proc(top, WM_ACTIVATE, MPFROMLONG(TRUE), MPFROMHWND(old));
-  backend().top_activate(top);
+  backend().top_activate(top->handle);
   return TRUE;
 }

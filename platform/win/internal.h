@@ -125,6 +125,9 @@ void invalidate(Window* w, const RECTL* rect);
 // The first window of the queue that needs painting, in paint order.
 Window* next_to_paint(Queue* q);
 
+// What the backend is told of a top-level window (takes the tree lock).
+TopWindow describe_top(const Window* w);
+
 // Changes how a top-level window is shown and tells the backend.
 void set_top_kind(Window* w, TopKind kind);
 
@@ -139,10 +142,7 @@ bool post(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Runs every message sent to this thread by others.
 void run_incoming_sends(Queue* q);
 
-// Input: backends and test helpers hand input to the core from any thread; the thread
-// that owns the target window turns it into messages.
-void post_pointer_input(const PointerInput& in);
-void post_key_input(const KeyInput& in);
+// Input handed over by post_pointer_input / post_key_input (backend.h), on the owning thread.
 void process_input(const PendingInput& in);
 // Two presses of a button within this time and distance (pixels) make a double click; a
 // pointer moved farther while a button is held drags instead of clicking.
@@ -167,9 +167,5 @@ void set_error(ULONG id, const std::string& text);
 // Sends a message to a window of any thread (the core of WinSendMsg).
 MRESULT send(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// Foreign windows: handles standing for other programs' windows.
-HWND foreign_handle(uint64_t backend_id);  // finds or makes the handle for a backend id
-uint64_t foreign_id(HWND hwnd);             // 0 when hwnd is not foreign
-void forget_foreign(HWND hwnd);
 
 }  // namespace tvx::win

@@ -89,14 +89,15 @@ std::optional<uint64_t> next_timer_due(Queue* q) {
 }
 
 void flush_surfaces(Queue* q) {
-  std::vector<Window*> tops;
+  // The surfaces belong to this thread's windows: only this thread resizes or frees them.
+  std::vector<std::pair<HWND, gpi::Surface*>> tops;
   {
     std::lock_guard lock(tree_lock());
     for (Window* w : desktop()->children) {
-      if (w->queue == q && w->surface && w->surface->has_damage()) tops.push_back(w);
+      if (w->queue == q && w->surface && w->surface->has_damage()) tops.emplace_back(w->handle, w->surface.get());
     }
   }
-  for (Window* w : tops) backend().flush(w);
+  for (auto [hwnd, surface] : tops) backend().flush(hwnd, *surface);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ void set_top_kind(Window* w, TopKind kind) {
     std::lock_guard lock(tree_lock());
     w->top_kind = kind;
   }
-  backend().top_title_changed(w);
+  backend().top_title_changed(describe_top(w));
 }
 
 size_t copy_text(std::string_view text, char* buffer, size_t size) {
@@ -220,7 +220,7 @@ HWND WinCreateWindow(HWND parent_handle, PCSZ cls, PCSZ text, ULONG style, LONG 
     place(w, insert_behind ? insert_behind : HWND_TOP);
     if (w->is_top()) w->surface = std::make_unique<tvx::gpi::Surface>(w->cx, w->cy);
   }
-  if (w->is_top()) backend().top_created(w);
+  if (w->is_top()) backend().top_created(describe_top(w));
 
   CREATESTRUCT cs{pres_params, ctl_data, id, insert_behind, owner_handle, cy, cx, y, x, style, text, cls, parent_handle};
   if (LONGFROMMR(call_proc(w, WM_CREATE, ctl_data, &cs)) != 0) {
@@ -232,7 +232,7 @@ HWND WinCreateWindow(HWND parent_handle, PCSZ cls, PCSZ text, ULONG style, LONG 
   if (w->cx || w->cy) send_size(w, 0, 0);
   if (w->style & WS_VISIBLE) {
     invalidate(w, nullptr);
-    if (w->is_top()) backend().top_visibility_changed(w);
+    if (w->is_top()) backend().top_visibility_changed(describe_top(w));
   }
   return h;
 }
@@ -258,7 +258,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
     invalidate(w->parent, &r);
   }
   destroy_tree(w);
-  if (top) backend().top_destroyed(w);
+  if (top) backend().top_destroyed(hwnd);
   std::vector<Window*> doomed;
   {
     std::lock_guard lock(tree_lock());
@@ -292,7 +292,7 @@ BOOL WinIsWindow(HAB, HWND hwnd) { return find(hwnd) != nullptr ? TRUE : FALSE; 
 HWND WinQueryWindow(HWND hwnd, LONG cmd) {
   Window* w = find(hwnd);
   if (!w) return NULLHANDLE;
-  if (cmd == QW_PREV && w->is_top()) return backend().window_above(w);
+  if (cmd == QW_PREV && w->is_top()) return backend().window_above(w->handle);
   std::lock_guard lock(tree_lock());
   auto sibling = [&](int step) -> HWND {
     if (!w->parent) return NULLHANDLE;
@@ -458,7 +458,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ text) {
   }
   // Controls redraw themselves when told; plain windows just keep the text.
   call_proc(w, WM_SETWINDOWPARAMS, nullptr, nullptr);
-  if (w->is_top()) backend().top_title_changed(w);
+  if (w->is_top()) backend().top_title_changed(describe_top(w));
   return TRUE;
 }
 
@@ -537,10 +537,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx, LONG cy, U
   }
   if (visible && (sized || shown || (!top && (moved || restacked)))) invalidate(w, nullptr);
   if (top) {
-    if (moved || sized) backend().top_geometry_changed(w);
-    if (flags & SWP_ZORDER) backend().top_restacked(w, behind);
-    if (shown || hidden) backend().top_visibility_changed(w);
-    if (flags & SWP_ACTIVATE) backend().top_activate(w);
+    if (moved || sized) backend().top_geometry_changed(describe_top(w));
+    if (flags & SWP_ZORDER) backend().top_restacked(w->handle, behind);
+    if (shown || hidden) backend().top_visibility_changed(describe_top(w));
+    if (flags & SWP_ACTIVATE) backend().top_activate(w->handle);
   }
   return TRUE;
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "platform/gpi/internal.h"
-#include "platform/win/internal.h"
 #include "platform/x11/icons.h"
 #include "platform/x11/properties.h"
 #include "platform/x11/x11_backend.h"
@@ -164,11 +163,8 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
     HPOINTER icon;
   };
   std::vector<Own> own;
-  {
-    std::lock_guard lock(win::tree_lock());
-    for (win::Window* w : win::desktop()->children) {
-      if (w->frame_flags & FCF_TASKLIST) own.push_back(Own{w->handle, w->text, w->icon});
-    }
+  for (win::TopWindow& w : win::top_windows()) {
+    if (w.frame_flags & FCF_TASKLIST) own.push_back(Own{w.hwnd, std::move(w.text), w.icon});
   }
   struct Listed {
     ::Window xid;

@@ -8,9 +8,7 @@
 
 #include <array>
 #include <chrono>
-#include <set>
 
-#include "platform/win/internal.h"
 #include "platform/x11/keys.h"
 #include "platform/x11/x11_backend.h"
 
@@ -231,24 +229,9 @@ void X11Backend::run(const std::vector<CoreWork>& work) {
       case CoreWork::DeleteBitmap:
         GpiDeleteBitmap(w.bitmap);
         break;
-      case CoreWork::ServerGone: {
-        // Every program window in the task list closes as if the user closed it (settings
-        // are saved there), then every loop that owns one ends.
-        std::vector<HWND> frames;
-        std::set<HMQ> queues;
-        {
-          std::lock_guard lock(win::tree_lock());
-          for (win::Window* top : win::desktop()->children) {
-            if (!(top->frame_flags & FCF_TASKLIST)) continue;
-            frames.push_back(top->handle);
-            if (top->queue) queues.insert(top->queue->handle);
-          }
-        }
-        if (win::Queue* mine = win::this_queue()) queues.insert(mine->handle);
-        for (HWND frame : frames) WinPostMsg(frame, WM_CLOSE, nullptr, nullptr);
-        for (HMQ q : queues) WinPostQueueMsg(q, WM_QUIT, nullptr, nullptr);
+      case CoreWork::ServerGone:
+        win::close_program_windows();
         break;
-      }
     }
   }
 }

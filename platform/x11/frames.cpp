@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "platform/gpi/internal.h"
-#include "platform/win/internal.h"
 #include "platform/x11/icons.h"
 #include "platform/x11/properties.h"
 #include "platform/x11/x11_backend.h"
@@ -51,26 +50,7 @@ const std::string& host_name() {
 
 }  // namespace
 
-TopInfo X11Backend::describe(win::Window* w) {
-  std::lock_guard lock(win::tree_lock());
-  TopInfo info;
-  info.hwnd = w->handle;
-  info.kind = w->top_kind;
-  info.frame_flags = w->frame_flags;
-  info.text = w->text;
-  info.icon = w->icon;
-  if (w->owner) info.owner = w->owner->top()->handle;
-  info.x = w->x;
-  info.y = w->y;
-  info.cx = w->cx;
-  info.cy = w->cy;
-  info.visible = (w->style & WS_VISIBLE) != 0;
-  info.surface = w->surface.get();
-  return info;
-}
-
-void X11Backend::top_created(win::Window* w) {
-  const TopInfo info = describe(w);
+void X11Backend::top_created(const win::TopWindow& info) {
   Locked lock(*this);
   if (dead()) return;
   auto top = std::make_unique<Top>();
@@ -106,24 +86,23 @@ void X11Backend::top_created(win::Window* w) {
   apply_names(t, info);
 }
 
-void X11Backend::top_destroyed(win::Window* w) {
+void X11Backend::top_destroyed(HWND top) {
   std::vector<CoreWork> work;
   {
     Locked lock(*this);
-    Top* t = top_by_hwnd(w->handle);
+    Top* t = top_by_hwnd(top);
     if (!t) return;
     blitter_->release(t->image);
     if (!dead()) XDestroyWindow(dpy(), t->xid);
     if (grabbed_ == t->xid) grabbed_ = 0;  // the grab ends with the window
     forget_foreign(t->xid, work);
     by_xid_.erase(t->xid);
-    tops_.erase(w->handle);
+    tops_.erase(top);
   }
   run(work);
 }
 
-void X11Backend::top_title_changed(win::Window* w) {
-  const TopInfo info = describe(w);
+void X11Backend::top_title_changed(const win::TopWindow& info) {
   Locked lock(*this);
   Top* t = top_by_hwnd(info.hwnd);
   if (!t || dead()) return;
@@ -132,8 +111,7 @@ void X11Backend::top_title_changed(win::Window* w) {
   apply_icon(*t, info.icon);
 }
 
-void X11Backend::top_geometry_changed(win::Window* w) {
-  const TopInfo info = describe(w);
+void X11Backend::top_geometry_changed(const win::TopWindow& info) {
   Locked lock(*this);
   Top* t = top_by_hwnd(info.hwnd);
   if (!t || dead()) return;
@@ -143,15 +121,14 @@ void X11Backend::top_geometry_changed(win::Window* w) {
   sync_mapping(*t, info);
 }
 
-void X11Backend::top_visibility_changed(win::Window* w) {
-  const TopInfo info = describe(w);
+void X11Backend::top_visibility_changed(const win::TopWindow& info) {
   Locked lock(*this);
   Top* t = top_by_hwnd(info.hwnd);
   if (!t || dead()) return;
   sync_mapping(*t, info);
 }
 
-void X11Backend::sync_mapping(Top& t, const TopInfo& info) {
+void X11Backend::sync_mapping(Top& t, const win::TopWindow& info) {
   // A window of no size cannot be shown on X; it appears once it has one.
   const bool show = info.visible && info.cx > 0 && info.cy > 0;
   if (show == t.mapped) return;
@@ -198,9 +175,9 @@ void X11Backend::set_managed(Top& t, bool managed) {
   t.override_redirect = !managed;
 }
 
-void X11Backend::top_activate(win::Window* w) {
+void X11Backend::top_activate(HWND top) {
   Locked lock(*this);
-  Top* t = top_by_hwnd(w->handle);
+  Top* t = top_by_hwnd(top);
   if (!t || dead() || !t->mapped || t->kind == win::TopKind::Popup) return;
   if (c_->wm_running()) {
     activate(t->xid, 1);  // as the application itself asks
@@ -210,13 +187,12 @@ void X11Backend::top_activate(win::Window* w) {
   }
 }
 
-void X11Backend::flush(win::Window* w) {
-  if (!w->surface) return;
-  const std::vector<gpi::PixelRect> damage = w->surface->take_damage();
+void X11Backend::flush(HWND top, gpi::Surface& surface) {
+  const std::vector<gpi::PixelRect> damage = surface.take_damage();
   Locked lock(*this);
-  Top* t = top_by_hwnd(w->handle);
+  Top* t = top_by_hwnd(top);
   if (!t || dead() || !t->mapped) return;
-  t->surface = w->surface.get();
+  t->surface = &surface;
   for (const gpi::PixelRect& r : damage) {
     // Damage is in surface coordinates (rows from the bottom); X counts rows from the top.
     repaint(*t, gpi::PixelRect{r.x0, t->surface->height() - r.y1, r.x1, t->surface->height() - r.y0});
@@ -255,7 +231,7 @@ void X11Backend::place(Top& t) {
   XMoveResizeWindow(dpy(), t.xid, x, y, w, h);
 }
 
-void X11Backend::apply_kind(Top& t, const TopInfo& info) {
+void X11Backend::apply_kind(Top& t, const win::TopWindow& info) {
   if (t.kind_applied && t.kind == info.kind && t.frame_flags == info.frame_flags && t.owner == info.owner) return;
   const Atoms& a = c_->atoms();
   const bool popup = info.kind == win::TopKind::Popup;
@@ -287,7 +263,7 @@ void X11Backend::apply_kind(Top& t, const TopInfo& info) {
   apply_skip_taskbar(t, !(info.frame_flags & FCF_TASKLIST));
 }
 
-void X11Backend::apply_names(Top& t, const TopInfo& info) {
+void X11Backend::apply_names(Top& t, const win::TopWindow& info) {
   write_bytes(*c_, t.xid, c_->atoms().NET_WM_NAME, c_->atoms().UTF8_STRING, to_utf8(info.text));
   write_bytes(*c_, t.xid, XA_WM_NAME, XA_STRING, to_latin1(info.text));
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/win/internal.h"
 #include "platform/x11/properties.h"
 #include "platform/x11/x11_backend.h"
 
@@ -17,12 +16,12 @@ std::vector<::Window> X11Backend::stacking_order() {
   return std::vector<::Window>(items.begin(), items.end());
 }
 
-HWND X11Backend::window_above(win::Window* w) {
+HWND X11Backend::window_above(HWND top) {
   ::Window above = 0;
   HWND ours = 0;
   {
     Locked lock(*this);
-    Top* t = top_by_hwnd(w->handle);
+    Top* t = top_by_hwnd(top);
     if (!t || dead() || !t->mapped) return NULLHANDLE;
     std::vector<::Window> order;
     bool found = false;
@@ -80,12 +79,12 @@ void X11Backend::put_behind(Top& t, ::Window sibling) {
   trap.failed();
 }
 
-void X11Backend::top_restacked(win::Window* w, HWND behind) {
+void X11Backend::top_restacked(HWND top, HWND behind) {
   ::Window sibling = 0;
   const bool special = behind == NULLHANDLE || behind == HWND_TOP || behind == HWND_BOTTOM;
   if (!special) sibling = static_cast<::Window>(win::foreign_id(behind));
   Locked lock(*this);
-  Top* t = top_by_hwnd(w->handle);
+  Top* t = top_by_hwnd(top);
   if (!t || dead() || !t->mapped) return;
   if (behind == HWND_BOTTOM) {
     XLowerWindow(dpy(), t->xid);
@@ -103,10 +102,10 @@ void X11Backend::top_restacked(win::Window* w, HWND behind) {
   if (sibling != t->xid) put_behind(*t, sibling);
 }
 
-void X11Backend::set_capture(win::Window* w) {
+void X11Backend::set_capture(HWND top) {
   Locked lock(*this);
   if (dead()) return;
-  Top* t = w ? top_by_hwnd(w->handle) : nullptr;
+  Top* t = top ? top_by_hwnd(top) : nullptr;
   if (!t) {
     if (grabbed_) XUngrabPointer(dpy(), CurrentTime);
     grabbed_ = 0;

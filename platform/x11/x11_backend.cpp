@@ -8,7 +8,6 @@
 
 #include <bit>
 
-#include "platform/win/internal.h"
 #include "platform/x11/x11.h"
 
 namespace tvx::x11 {

@@ -29,19 +29,6 @@
 
 namespace tvx::x11 {
 
-// A top-level window of ours as the core last described it.
-struct TopInfo {
-  HWND hwnd = 0;
-  win::TopKind kind = win::TopKind::Frame;
-  ULONG frame_flags = 0;
-  std::string text;
-  HPOINTER icon = 0;
-  HWND owner = 0;  // top-level window of the owner, if any
-  LONG x = 0, y = 0, cx = 0, cy = 0;
-  bool visible = false;
-  gpi::Surface* surface = nullptr;
-};
-
 // Our record of one top-level window on the server.
 struct Top {
   HWND hwnd = 0;
@@ -89,16 +76,16 @@ class X11Backend final : public win::Backend {
   SIZEL screen_size() override;
   bool draws_decorations() const override { return false; }
 
-  void top_created(win::Window* w) override;
-  void top_destroyed(win::Window* w) override;
-  void top_geometry_changed(win::Window* w) override;
-  void top_visibility_changed(win::Window* w) override;
-  void top_restacked(win::Window* w, HWND behind) override;
-  void top_title_changed(win::Window* w) override;
-  void top_activate(win::Window* w) override;
-  void flush(win::Window* w) override;
-  HWND window_above(win::Window* w) override;
-  void set_capture(win::Window* w) override;
+  void top_created(const win::TopWindow& w) override;
+  void top_destroyed(HWND top) override;
+  void top_geometry_changed(const win::TopWindow& w) override;
+  void top_visibility_changed(const win::TopWindow& w) override;
+  void top_restacked(HWND top, HWND behind) override;
+  void top_title_changed(const win::TopWindow& w) override;
+  void top_activate(HWND top) override;
+  void flush(HWND top, gpi::Surface& surface) override;
+  HWND window_above(HWND top) override;
+  void set_capture(HWND top) override;
   POINTL pointer_position() override;
   HWND active_window() override;
 
@@ -140,14 +127,13 @@ class X11Backend final : public win::Backend {
   Top* top_by_hwnd(HWND hwnd);
 
   // frames.cpp
-  static TopInfo describe(win::Window* w);
   XRectangle x_rect(const Top& t) const;  // where the window goes on the server
-  void apply_kind(Top& t, const TopInfo& info);
-  void apply_names(Top& t, const TopInfo& info);
+  void apply_kind(Top& t, const win::TopWindow& info);
+  void apply_names(Top& t, const win::TopWindow& info);
   void apply_icon(Top& t, HPOINTER icon);
   void apply_skip_taskbar(Top& t, bool skip);
   void place(Top& t);
-  void sync_mapping(Top& t, const TopInfo& info);
+  void sync_mapping(Top& t, const win::TopWindow& info);
   void set_managed(Top& t, bool managed);
   void wait_until_released(Top& t);  // after a withdrawal, until the window manager let go  // hands the window to the window manager or takes it back
   void repaint(Top& t, const gpi::PixelRect& r);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/gpi/internal.h"
-#include "platform/win/internal.h"
+#include "platform/testing/pixels.h"
+#include "platform/win/backend.h"
 #include "platform/x11/tests/raw_client.h"
 #include "platform/x11/tests/x11_fixture.h"
 
@@ -111,13 +111,13 @@ TEST_F(Desktop, IconsAreScaledCopiesAndHostileOnesAreIgnored) {
   // they hold, we list them and any icon we make is a proper 32 x 32 picture.
   for (const SWENTRY* e : {&*hostile, &*lying}) {
     if (!e->swctl.hwndIcon) continue;
-    const gpi::Surface* icon = gpi::bitmap_surface(e->swctl.hwndIcon);
+    const gpi::Surface* icon = tvx::testing::bitmap_surface(e->swctl.hwndIcon);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width(), 32);
     EXPECT_EQ(icon->height(), 32);
   }
   ASSERT_NE(good_entry->swctl.hwndIcon, 0u);
-  const gpi::Surface* icon = gpi::bitmap_surface(good_entry->swctl.hwndIcon);
+  const gpi::Surface* icon = tvx::testing::bitmap_surface(good_entry->swctl.hwndIcon);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width(), 32);
   EXPECT_EQ(icon->get(16, 16), 0xFF00FF00u);  // from the 48 x 48 one

@@ -3,8 +3,8 @@
 // keys, and pixels that match the headless rendering of the same window.
 #include <unistd.h>
 
-#include "platform/gpi/internal.h"
 #include "platform/headless/headless.h"
+#include "platform/testing/pixels.h"
 #include "platform/testing/settle.h"
 #include "platform/win/backend.h"
 #include "platform/x11/tests/x11_fixture.h"
@@ -89,7 +89,7 @@ TEST_F(Frames, AreListedWithTitleProcessAndIconOrKeptOutOfTheTaskList) {
   HWND client = 0;
   const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "TestClient", "Tavix Listed", 0, 0, 1, &client);
   gpi::Surface icon_pixels(32, 32, gpi::rgb(0, 0x80, 0));
-  const HBITMAP icon = gpi::create_bitmap_from(icon_pixels);
+  const HBITMAP icon = tvx::testing::bitmap_from(icon_pixels);
   WinSendMsg(frame, WM_SETICON, reinterpret_cast<MPARAM>(icon), nullptr);
   WinSetWindowPos(frame, HWND_TOP, 50, 50, 100, 30, SWP_MOVE | SWP_SIZE | SWP_SHOW);
   const unsigned long id = xid(frame);

@@ -2,7 +2,7 @@
 // program's window that covers a frame (the pop/hide pattern of the floating windows).
 #include <algorithm>
 
-#include "platform/win/internal.h"
+#include "platform/win/backend.h"
 #include "platform/x11/tests/x11_fixture.h"
 
 namespace tvx::x11::testing {
