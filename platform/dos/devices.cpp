@@ -16,6 +16,7 @@ struct Caseless {
 struct Devices {
   std::mutex mutex;
   std::map<std::string, DeviceOpener, Caseless> openers;
+  std::map<ULONG, HandlelessRequest> handleless;
 };
 
 Devices& devices() {
@@ -42,6 +43,25 @@ DeviceOpener find_device_opener(const char* name) {
   std::lock_guard lock(d.mutex);
   const auto it = d.openers.find(name);
   return it == d.openers.end() ? DeviceOpener{} : it->second;
+}
+
+HandlelessRequest register_handleless_category(ULONG category, HandlelessRequest handler) {
+  Devices& d = devices();
+  std::lock_guard lock(d.mutex);
+  HandlelessRequest previous;
+  if (const auto it = d.handleless.find(category); it != d.handleless.end()) {
+    previous = std::move(it->second);
+    d.handleless.erase(it);
+  }
+  if (handler) d.handleless.emplace(category, std::move(handler));
+  return previous;
+}
+
+HandlelessRequest find_handleless_request(ULONG category) {
+  Devices& d = devices();
+  std::lock_guard lock(d.mutex);
+  const auto it = d.handleless.find(category);
+  return it == d.handleless.end() ? HandlelessRequest{} : it->second;
 }
 
 }  // namespace tvx::dos

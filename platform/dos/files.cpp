@@ -180,6 +180,10 @@ APIRET DosSetFilePtr(HFILE file, LONG distance, ULONG method, ULONG* position) {
 
 APIRET DosDevIOCtl(HFILE device, ULONG category, ULONG function, PVOID params, ULONG params_max, ULONG* params_len,
                    PVOID data, ULONG data_max, ULONG* data_len) {
+  if (device == static_cast<HFILE>(-1)) {
+    const auto request = find_handleless_request(category);
+    return request ? request(function, params, params_max, params_len, data, data_max, data_len) : ERROR_INVALID_HANDLE;
+  }
   const auto object = find_handle(device);
   return object ? object->ioctl(category, function, params, params_max, params_len, data, data_max, data_len)
                 : ERROR_INVALID_HANDLE;

@@ -47,7 +47,8 @@ constexpr ULONG FILE_END = 2;
 APIRET DosSetFilePtr(HFILE file, LONG distance, ULONG method, ULONG* position);
 
 // Device request. The parameter and data packets are in and out; their lengths are in and out
-// too (null when unused). ERROR_INVALID_FUNCTION for a handle that is not a device.
+// too (null when unused). ERROR_INVALID_FUNCTION for a handle that is not a device. Handle -1
+// sends a request of a category that names its device in the parameter packet (devices.h).
 APIRET DosDevIOCtl(HFILE device, ULONG category, ULONG function, PVOID params, ULONG params_max, ULONG* params_len,
                    PVOID data, ULONG data_max, ULONG* data_len);
 

@@ -32,5 +32,7 @@ std::shared_ptr<OpenObject> remove_handle(HFILE handle);
 
 // The opener registered for a device name (devices.h), or an empty one.
 DeviceOpener find_device_opener(const char* name);
+// The handler of requests of this category sent without a handle, or an empty one.
+HandlelessRequest find_handleless_request(ULONG category);
 
 }  // namespace tvx::dos
