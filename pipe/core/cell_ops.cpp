@@ -35,7 +35,7 @@ void set_cell_text(Monitor& m, size_t i, const char* text) {
 void write_cell_log(Monitor& m, size_t i, const char* text, bool remove_line_ends) {
   if (i >= m.cells.size()) return;
   CELL& cell = m.cells[i];
-  write_log_entry(cell, cell.work->log, m.settings.texts, text, remove_line_ends);
+  write_log_entry(cell, cell.work->log, m.settings.texts, m.engine.country_query(), text, remove_line_ends);
 }
 
 void apply_cell_text(Monitor& m, const CELLTEXT& record) {

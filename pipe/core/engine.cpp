@@ -14,9 +14,6 @@ namespace {
 
 constexpr ULONG kStackBytes = 12288;
 
-// The engine whose threads run; threads are started without an argument.
-std::atomic<Engine*> running_engine{nullptr};
-
 // Lowers a positive countdown by one; a concurrent restart by the main thread wins.
 void count_down(std::atomic<LONG>& counter) {
   LONG value = counter.load();
@@ -138,11 +135,7 @@ APIRET Engine::create_mail_semaphore(PID pid) {
   return rc;
 }
 
-APIRET Engine::start(PFNTHREAD main, TID& tid) {
-  Engine* expected = nullptr;
-  if (!running_engine.compare_exchange_strong(expected, this) && expected != this) return ERROR_INVALID_PARAMETER;
-  return DosCreateThread(&tid, main, 0, CREATE_READY, kStackBytes);
-}
+APIRET Engine::start(PFNTHREAD main, TID& tid) { return DosCreateThread(&tid, main, this, CREATE_READY, kStackBytes); }
 
 APIRET Engine::start_update_thread() { return start(update_main, update_tid_); }
 APIRET Engine::start_mail_thread() { return start(mail_main, mail_tid_); }
@@ -167,26 +160,29 @@ void Engine::stop() {
   }
   pipe_sem_ = update_sem_ = mail_sem_ = NULLHANDLE;
   sink_.mail.store(NULLHANDLE);
-  Engine* self = this;
-  running_engine.compare_exchange_strong(self, nullptr);
 }
 
-void Engine::update_main(ULONG) {
-  Engine& e = *running_engine.load();
+void Engine::lend_services(WorkerContext& worker) const {
+  worker.bindings = bindings_;
+  worker.country_query = country_query_;
+}
+
+void Engine::update_main(PVOID engine) {
+  Engine& e = *static_cast<Engine*>(engine);
   WorkerContext worker;
-  worker.bindings = e.bindings_;
+  e.lend_services(worker);
   while (wait_for_post(e.update_sem_)) update_pass(*e.table_.snapshot(), worker, e.sink_);
 }
 
-void Engine::mail_main(ULONG) {
-  Engine& e = *running_engine.load();
+void Engine::mail_main(PVOID engine) {
+  Engine& e = *static_cast<Engine*>(engine);
   WorkerContext worker;
-  worker.bindings = e.bindings_;
+  e.lend_services(worker);
   while (wait_for_post(e.mail_sem_)) mail_pass(*e.table_.snapshot(), worker, e.sink_);
 }
 
-void Engine::listener_main(ULONG) {
-  Engine& e = *running_engine.load();
+void Engine::listener_main(PVOID engine) {
+  Engine& e = *static_cast<Engine*>(engine);
   // Reset after the wait and before the pipes are asked: news that comes in while a round
   // runs posts again and is seen by the next wait, never reset away.
   ULONG posts = 0;

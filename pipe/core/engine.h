@@ -38,8 +38,10 @@ class Engine {
   APIRET start_mail_thread();
   APIRET start_listener_thread();
 
-  // The entry points the sources may use; set before the threads start.
+  // The entry points and the country settings the sources use; set before the threads start.
   void use_bindings(const Bindings* bindings) { bindings_ = bindings; }
+  void use_country_query(CountryQuery query) { country_query_ = query; }
+  CountryQuery country_query() const { return country_query_; }
   // The window that receives the workers' messages.
   void set_window(HWND client) { sink_.window.store(client); }
   // The one-second tick: wakes the update thread.
@@ -65,13 +67,17 @@ class Engine {
     std::atomic<HEV> mail{NULLHANDLE};
   };
 
-  static void update_main(ULONG);
-  static void mail_main(ULONG);
-  static void listener_main(ULONG);
+  // Each thread is handed its engine.
+  static void update_main(PVOID engine);
+  static void mail_main(PVOID engine);
+  static void listener_main(PVOID engine);
   APIRET start(PFNTHREAD main, TID& tid);
+  // What a worker's sources may use besides their cells.
+  void lend_services(WorkerContext& worker) const;
 
   CellTable& table_;
   const Bindings* bindings_ = nullptr;
+  CountryQuery country_query_ = query_country;
   WindowSink sink_;
   PipeListener pipes_;
   HEV pipe_sem_ = NULLHANDLE, update_sem_ = NULLHANDLE, mail_sem_ = NULLHANDLE;

@@ -86,12 +86,12 @@ void append_log_lines(char* buffer, size_t capacity, const char* entry, size_t l
   buffer[used + length] = '\0';
 }
 
-void write_log_entry(const CELLCONFIG& cell, CellLog& log, const SourceTexts& texts, const char* text,
-                     bool remove_line_ends) {
+void write_log_entry(const CELLCONFIG& cell, CellLog& log, const SourceTexts& texts, CountryQuery country,
+                     const char* text, bool remove_line_ends) {
   if (!(cell.flags & CELL_LOG) || text == nullptr) return;
   char stamp[kTextSize];
   if (cell.flags & CELL_LOGTIME) {
-    time_text(stamp, read_clocks(query_country()), texts, CELL_OPTION1, CELL_OPTION2 | CELL_OPTION3,
+    time_text(stamp, read_clocks(country()), texts, CELL_OPTION1, CELL_OPTION2 | CELL_OPTION3,
               TIME_PART_TIME | TIME_PART_DATE);
   }
   char entry[kLogEntrySize];

@@ -8,6 +8,7 @@
 
 #include "pipe/core/cell.h"
 #include "pipe/core/settings.h"
+#include "pipe/sources/country.h"
 
 namespace tvx::pipe {
 
@@ -25,7 +26,8 @@ size_t make_log_entry(char (&entry)[kLogEntrySize], const char* stamp, const cha
 void append_log_lines(char* buffer, size_t capacity, const char* entry, size_t length);
 
 // Logs text for a cell with these settings (any thread): nothing unless CELL_LOG is set.
-void write_log_entry(const CELLCONFIG& cell, CellLog& log, const SourceTexts& texts, const char* text,
-                     bool remove_line_ends);
+// The time stamp, when the cell asks for one, follows the country settings country reads.
+void write_log_entry(const CELLCONFIG& cell, CellLog& log, const SourceTexts& texts, CountryQuery country,
+                     const char* text, bool remove_line_ends);
 
 }  // namespace tvx::pipe

@@ -3,15 +3,11 @@
 // year without separators.
 #include "pipe/sources/country.h"
 
-#include <atomic>
-
 #include "platform/dos/system.h"
 
 namespace tvx::pipe {
 
-namespace {
-
-Country system_country() {
+Country query_country() {
   COUNTRYCODE code{0, 0};
   COUNTRYINFO info{};
   ULONG actual = 0;
@@ -22,16 +18,5 @@ Country system_country() {
   c.time_separator[0] = info.time_separator[0];
   return c;
 }
-
-std::atomic<CountryQuery> current_query{nullptr};
-
-}  // namespace
-
-Country query_country() {
-  const CountryQuery q = current_query.load();
-  return q ? q() : system_country();
-}
-
-CountryQuery set_country_query(CountryQuery query) { return current_query.exchange(query); }
 
 }  // namespace tvx::pipe

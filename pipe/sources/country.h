@@ -1,5 +1,6 @@
 // The country settings the time texts use: date order and the date and time separators,
-// from the system's country information (DosQueryCtryInfo); tests fix them here.
+// from the system's country information (DosQueryCtryInfo). Whoever reads them is handed
+// the query to use (a worker's context, the log's writer), so tests can fix them.
 #pragma once
 
 #include "platform/base/types.h"
@@ -15,8 +16,7 @@ struct Country {
 // The user's country settings now. A failed query gives month-day-year, no separators.
 Country query_country();
 
-// Replaces the query (tests); null restores the host's. Returns the previous one.
+// A source of country settings: query_country, or a fixed one in tests.
 using CountryQuery = Country (*)();
-CountryQuery set_country_query(CountryQuery query);
 
 }  // namespace tvx::pipe

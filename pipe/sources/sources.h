@@ -20,9 +20,10 @@ class WorkerContext {
   void new_pass();
   // The country settings, read at their first use in a pass.
   const Country& country();
-  int check_requests = 0;              // mail checks raised in this pass
-  const Bindings* bindings = nullptr;  // the optional entry points (fixed while workers run)
-  ProcessTable processes;              // the CPU load's process times, kept for the thread's life
+  int check_requests = 0;                      // mail checks raised in this pass
+  const Bindings* bindings = nullptr;          // the optional entry points (fixed while workers run)
+  CountryQuery country_query = query_country;  // where country() reads (fixed while workers run)
+  ProcessTable processes;                      // the CPU load's process times, kept for the thread's life
 
  private:
   bool have_country_ = false;
@@ -55,8 +56,9 @@ struct SourceControl {
 struct SourceRow {
   Refresh refresh;
   MakeText make;  // null: the source is not built in; the cell gets the empty text
-  void (*start)(const SourceControl& control, CELL& cell);  // what start cell does besides restarting the source, or null
-  void (*stop)(const SourceControl& control, CELL& cell);   // what stop cell does, or null
+  // What start cell does besides restarting the source, and what stop cell does; or null.
+  void (*start)(const SourceControl& control, CELL& cell);
+  void (*stop)(const SourceControl& control, CELL& cell);
 };
 
 // The row of a cell type (types outside the table read as cpuload).

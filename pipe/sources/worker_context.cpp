@@ -10,7 +10,7 @@ void WorkerContext::new_pass() {
 
 const Country& WorkerContext::country() {
   if (!have_country_) {
-    country_ = query_country();
+    country_ = country_query();
     have_country_ = true;
   }
   return country_;

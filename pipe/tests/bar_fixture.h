@@ -35,6 +35,7 @@ inline std::string cells(const std::vector<std::string>& lines) {
 
 class BarTest : public ::testing::Test {
  protected:
+  BarTest() { m_.engine.use_country_query(fixed_country); }
   void TearDown() override { close(); }
 
   void start(const std::string& config) { start_file(folder_.write("tvx_pipe.Cfg", config)); }
@@ -67,7 +68,6 @@ class BarTest : public ::testing::Test {
   void tick(int seconds = 1) { tvx::testing::pass_ms(1000ull * seconds); }
 
   tvx::testing::VirtualDesktop desktop_;
-  FixedCountry country_;
   TempFolder folder_;
   std::string file_;
   Monitor m_;

@@ -273,7 +273,6 @@ TEST_F(BarTest, PopHideRaisesOnEnteringAndGoesBackBehindOnLeaving) {
 // each row of the kit's table.
 TEST(BarFloating, KeepsTheSuitesFloatingRules) {
   tvx::testing::VirtualDesktop desktop;
-  test::FixedCountry country;
   test::TempFolder folder;
   std::unique_ptr<Monitor> m;
   auto stop = [&] {
@@ -287,6 +286,7 @@ TEST(BarFloating, KeepsTheSuitesFloatingRules) {
   subject.start = [&](const kit::testing::FloatingStart& how) {
     stop();
     m = std::make_unique<Monitor>();
+    m->engine.use_country_query(test::fixed_country);
     const std::string keys = "x=" + std::to_string(how.x) + "\ny=" + std::to_string(how.y) + "\ntopmost=" +
                              std::to_string(how.topmost) + "\nlockposition=" + (how.locked ? "yes" : "no") + "\n";
     const std::string file = folder.write("floating.Cfg", piper(keys) + cells({"pipe,white,P,,,1,8"}));

@@ -63,7 +63,9 @@ class CellLogs : public ::testing::Test {
     log_.capacity = 2048;
     log_.buffer.reset(new char[2048]());
   }
-  void write(const char* text, bool remove = false) { write_log_entry(cell_, log_, texts_, text, remove); }
+  void write(const char* text, bool remove = false) {
+    write_log_entry(cell_, log_, texts_, test::fixed_country, text, remove);
+  }
   std::string lines() const { return log_.buffer.get(); }
   void log_to(const std::string& path) {
     cell_.flags |= CELL_LOGAPPEND;
@@ -72,7 +74,6 @@ class CellLogs : public ::testing::Test {
   }
 
   tvx::testing::VirtualDesktop desktop_;  // 14:05:09 on 5 March 2024
-  test::FixedCountry country_;
   test::TempFolder folder_;
   SourceTexts texts_ = builtin_settings().texts;
   CELLCONFIG cell_{};

@@ -43,6 +43,7 @@ class RecordingSink final : public TextSink {
 
 class Passes : public ::testing::Test {
  protected:
+  Passes() { worker_.country_query = test::fixed_country; }
   size_t add(LONG type, LONG refresh, ULONG flags = CELL_ENABLED) {
     CELL c;
     c.type = type;
@@ -66,7 +67,6 @@ class Passes : public ::testing::Test {
   void TearDown() override { install_clock(previous_clock_); }
 
   std::shared_ptr<Clock> previous_clock_ = install_clock(std::make_shared<ManualClock>());
-  test::FixedCountry country_;
   SourceTexts texts_ = builtin_settings().texts;
   CellTable table_{texts_};
   WorkerContext worker_;
@@ -171,7 +171,7 @@ TEST(WorkerWake, APostMadeWhileTheWorkerWasBusyIsKept) {
   ASSERT_EQ(DosCreateEventSem(nullptr, &sem, 0, FALSE), NO_ERROR);
   DosPostEventSem(sem);
   TID tid;
-  ASSERT_EQ(DosCreateThread(&tid, [](ULONG) {
+  ASSERT_EQ(DosCreateThread(&tid, [](PVOID) {
     while (wait_for_post(sem)) ++woke;
   }, 0, 0, 12288), NO_ERROR);
   ASSERT_TRUE(tvx::testing::settle());

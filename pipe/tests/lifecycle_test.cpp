@@ -129,6 +129,7 @@ TEST_F(BarTest, HostileFilesStillGiveABarOfBoundedSize) {
   };
   for (const std::string& file : files) {
     Monitor m;
+    m.engine.use_country_query(test::fixed_country);
     start_up(m, folder_.write("hostile.Cfg", file).c_str());
     tvx::testing::pass_ms(2000);
     EXPECT_LE(m.cells.size(), static_cast<size_t>(kMaxCells));

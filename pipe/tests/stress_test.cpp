@@ -37,7 +37,6 @@ CELL make_cell(LONG type, ULONG flags) {
 }
 
 TEST(TableStress, PassesOnSnapshotsWhileTheMainThreadReshapesTheTable) {
-  test::FixedCountry country;
   SourceTexts texts = builtin_settings().texts;
   CellTable table(texts);
   for (int i = 0; i < 50; ++i) table.append(make_cell(i % 3 == 0 ? TYPE_UPTIME : TYPE_POP3PEEK, CELL_ENABLED));
@@ -45,6 +44,7 @@ TEST(TableStress, PassesOnSnapshotsWhileTheMainThreadReshapesTheTable) {
   std::atomic<bool> done{false};
   std::thread worker([&] {
     WorkerContext context;
+    context.country_query = test::fixed_country;
     while (!done) {
       const auto snapshot = table.snapshot();
       update_pass(*snapshot, context, sink);

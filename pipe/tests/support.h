@@ -58,26 +58,13 @@ inline mode_t file_mode(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-// Day, month, year with "." and ":" while it lives.
-class FixedCountry {
- public:
-  explicit FixedCountry(ULONG date_format = 1) {
-    format = date_format;
-    previous_ = set_country_query([] {
-      Country c;
-      c.date_format = format;
-      c.date_separator[0] = '.';
-      c.time_separator[0] = ':';
-      return c;
-    });
-  }
-  ~FixedCountry() { set_country_query(previous_); }
-  FixedCountry(const FixedCountry&) = delete;
-  FixedCountry& operator=(const FixedCountry&) = delete;
-
- private:
-  static inline ULONG format = 1;
-  CountryQuery previous_;
-};
+// Day, month, year with "." and ":" (a CountryQuery for workers, engines and logs).
+inline Country fixed_country() {
+  Country c;
+  c.date_format = 1;
+  c.date_separator[0] = '.';
+  c.time_separator[0] = ':';
+  return c;
+}
 
 }  // namespace tvx::pipe::test

@@ -16,7 +16,7 @@ namespace {
 
 struct ThreadStart {
   PFNTHREAD fn;
-  ULONG arg;
+  PVOID arg;
   TID tid;
 };
 
@@ -44,7 +44,7 @@ void* thread_main(void* p) {
 
 }  // namespace
 
-APIRET DosCreateThread(TID* tid, PFNTHREAD fn, ULONG arg, ULONG /*flags*/, ULONG stack_bytes) {
+APIRET DosCreateThread(TID* tid, PFNTHREAD fn, PVOID arg, ULONG /*flags*/, ULONG stack_bytes) {
   if (!tid || !fn) return ERROR_INVALID_PARAMETER;
   // The request is honoured as a minimum: sanitizers and the C library need more than the
   // small stacks that were enough elsewhere.

@@ -5,11 +5,13 @@
 #include "platform/base/types.h"
 #include "platform/dos/errors.h"
 
-using PFNTHREAD = void (*)(ULONG);
+// A thread's function; its argument is pointer-wide, so a thread can be handed the object it
+// serves instead of finding it through a global.
+using PFNTHREAD = void (*)(PVOID arg);
 constexpr ULONG CREATE_READY = 0;
 // Starts fn(arg) on a new thread with at least stack_bytes of stack (the platform may
 // round the request up to a size the host needs).
-APIRET DosCreateThread(TID* tid, PFNTHREAD fn, ULONG arg, ULONG flags, ULONG stack_bytes);
+APIRET DosCreateThread(TID* tid, PFNTHREAD fn, PVOID arg, ULONG flags, ULONG stack_bytes);
 // Waits until the thread has ended (DCWW_WAIT) or reports whether it has (DCWW_NOWAIT).
 constexpr ULONG DCWW_WAIT = 0;
 constexpr ULONG DCWW_NOWAIT = 1;

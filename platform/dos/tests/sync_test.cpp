@@ -18,7 +18,7 @@ HEV shared_sem = 0;
 std::atomic<int> wakes{0};
 std::atomic<APIRET> last_wait{NO_ERROR};
 
-void waiter(ULONG) {
+void waiter(PVOID) {
   for (;;) {
     ULONG posts;
     DosResetEventSem(shared_sem, &posts);
@@ -52,12 +52,10 @@ TEST_F(Sync, TimeoutsAndSleepRunOnPlatformTime) {
   EXPECT_EQ(DosWaitEventSem(sem, SEM_IMMEDIATE_RETURN), ERROR_TIMEOUT);
   std::atomic<bool> slept{false};
   TID tid;
-  static std::atomic<bool>* flag;
-  flag = &slept;
-  DosCreateThread(&tid, [](ULONG) {
+  DosCreateThread(&tid, [](PVOID flag) {
     DosSleep(5000);
-    *flag = true;
-  }, 0, 0, 12288);
+    *static_cast<std::atomic<bool>*>(flag) = true;
+  }, &slept, 0, 12288);
   tvx::testing::pass_ms(4000);
   EXPECT_FALSE(slept);
   tvx::testing::pass_ms(1000);

@@ -88,7 +88,7 @@ TEST_F(Messages, CrossThreadSendAnswersSendsBackAndKeepsPostOrder) {
   main_window = WinCreateWindow(HWND_OBJECT, "Main", nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 2, nullptr, nullptr);
   worker_seen.clear();
   TID tid;
-  ASSERT_EQ(DosCreateThread(&tid, [](ULONG) {
+  ASSERT_EQ(DosCreateThread(&tid, [](PVOID) {
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);
     worker_window = WinCreateWindow(HWND_OBJECT, "Worker", nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 3, nullptr, nullptr);
@@ -152,7 +152,7 @@ TEST(CrossThreadTimer, StartedFromAnotherThreadFiresInAWaitingLoop) {
   tvx::testing::VirtualDesktop desktop;
   loop_ticks = 0;
   TID tid;
-  ASSERT_EQ(DosCreateThread(&tid, [](ULONG) {
+  ASSERT_EQ(DosCreateThread(&tid, [](PVOID) {
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, "LoopWindow", loop_proc, 0, 0);
