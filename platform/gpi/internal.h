@@ -1,6 +1,6 @@
 // What the window core and the controls need from the graphics layer beyond the public
 // interface: presentation spaces bound to a window's place on a surface, colour values,
-// and a small painter for text and bevels used by the platform's own controls.
+// and the pixels behind bitmap handles and resource bitmaps.
 #pragma once
 
 #include <string>
@@ -31,27 +31,6 @@ void close_surface_ps(HPS hps);
 // Fills r (space coordinates, right and top outside) with a colour, clipped like every
 // drawing; mixes do not apply (WinFillRect). False for a bad space or colour.
 bool fill_rect(HPS hps, const PixelRect& r, LONG color);
-
-// ---- The painter of the platform's own controls ----------------------------------------------
-// Placement of text in a rectangle: one horizontal and one vertical value, combined with |.
-constexpr unsigned TEXT_LEFT = 0x01;
-constexpr unsigned TEXT_HCENTER = 0x02;
-constexpr unsigned TEXT_RIGHT = 0x04;
-constexpr unsigned TEXT_TOP = 0x10;
-constexpr unsigned TEXT_VCENTER = 0x20;
-constexpr unsigned TEXT_BOTTOM = 0x40;
-// "~" marks the next character as the mnemonic and underlines it; "~~" shows one "~".
-constexpr unsigned TEXT_MNEMONIC = 0x100;
-
-// Size in pixels of text (UTF-8, lines split at "\n") in the space's current font: the
-// widest line by the number of lines times the line height. {0, 0} for a bad space.
-SIZEL text_extent(HPS hps, std::string_view text, unsigned flags = 0);
-// Draws text in the space's character colour inside r (space coordinates, right and top
-// outside), placed by flags and clipped to r. False for a bad space or when no font exists.
-bool draw_text_in(HPS hps, const PixelRect& r, std::string_view text, unsigned flags);
-// A 3-D edge `width` pixels wide along the inside of r: `light` on the left and top,
-// `dark` on the right and bottom (swap them for a sunken look). False for a bad space or colour.
-bool draw_bevel(HPS hps, const PixelRect& r, LONG light, LONG dark, int width);
 
 // The surface a bitmap handle owns (resource bitmaps, memory bitmaps); null if none.
 Surface* bitmap_surface(HBITMAP hbm);
