@@ -8,7 +8,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 build_packages=(build-essential cmake pkg-config libx11-dev libxext-dev libfreetype-dev
   libfontconfig-dev libpng-dev libasound2-dev fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(xvfb openbox xdotool x11-utils x11-apps xclip xterm clang libclang-rt-14-dev)
+test_packages=(xvfb openbox xdotool x11-utils x11-apps xclip xterm clang libclang-rt-14-dev
+  desktop-file-utils man-db)
 
 say() { printf '\033[1m== %s\033[0m\n' "$*"; }
 

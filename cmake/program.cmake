@@ -27,6 +27,7 @@ function(tvx_program name)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   tvx_warnings(${name})
   target_link_libraries(${name} PRIVATE ${name}_core)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   if(NOT TVX_BUILD_TESTS)
     return()

@@ -1,5 +1,6 @@
-// The bar's pop-up menu 300 and the program's icon: their templates, registering them, and
+// The bar's pop-up menu 300 and the program's icon (icon_art.cpp): registering them, and
 // showing the menu with the cell items enabled only when a cell is the target.
+#include "pipe/core/icon_art.h"
 #include "pipe/core/monitor.h"
 #include "pipe/tvx_pipe_res.h"
 #include "platform/win/menus.h"
@@ -18,21 +19,11 @@ constexpr MenuEntry kPopupEntries[] = {
 };
 constexpr win::MenuTemplate kPopup{IDM_POPUP, kPopupEntries};
 
-// The icon: a small bar of three cells, the middle one lit.
-constexpr const char* kIconRows[] = {
-    "................", "................", "................", "................",
-    "KKKKKKKKKKKKKKKK", "KwwwwwwwwwwwwwwK", "Kw..w.GGGGw..wgK", "Kw..w.GgGGw..wgK",
-    "Kw..w.GGgGw..wgK", "Kw..w.GGGGw..wgK", "KwgggggggggggggK", "KKKKKKKKKKKKKKKK",
-    "................", "................", "................", "................",
-};
-const gpi::BitmapResource kIcon{ID_PIPE_ICON, "K=#000000 w=#C0C0C0 g=#808080 .=#000080 G=#00C000",
-                                kIconRows, 16};
-
 }  // namespace
 
 void register_bar_resources() {
   win::register_menus(NULLHANDLE, {&kPopup});
-  win::register_icons(NULLHANDLE, &kIcon, 1);
+  win::register_icons(NULLHANDLE, &icon_art, 1);
 }
 
 void create_bar_menu(Monitor& m) {
