@@ -6,7 +6,7 @@
 
 #include "platform/base/activity.h"
 #include "platform/headless/headless.h"
-#include "platform/win/internal.h"
+#include "platform/win/core/internal.h"
 #include "platform/win/win.h"
 
 namespace tvx::testing {

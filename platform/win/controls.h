@@ -9,8 +9,8 @@
 // CMDSRC_PUSHBUTTON, pointer flag) to their owner instead. Setting a control's text with
 // WinSetWindowText counts as a change of it (entry fields report EN_CHANGE).
 //
-// Implementation: ctl_*.cpp; every control draws through the style painter
-// (style_painter.cpp) in 8.Helv with the suite's 3-D look.
+// Implementation: controls/, a file per control; every control draws through the style
+// painter (controls/style_painter.cpp) in 8.Helv with the suite's 3-D look.
 #pragma once
 
 #include "platform/win/win.h"

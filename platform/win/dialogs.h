@@ -15,8 +15,8 @@
 // disabled meanwhile. A WM_QUIT arriving during the loop ends the dialog with DID_CANCEL
 // and is posted again, so the program's own loop ends too.
 //
-// Implementation: dialog.cpp (creation, modal loop), dialog_keys.cpp (WinDefDlgProc),
-// dlg_font.cpp, dlg_file.cpp, msgbox.cpp.
+// Implementation: dialogs/: dialog.cpp (creation, modal loop), keys.cpp (WinDefDlgProc),
+// font_dialog.cpp, file_dialog.cpp, msgbox.cpp.
 #pragma once
 
 #include "platform/win/win.h"

@@ -10,8 +10,8 @@
 // button at the right of its item (or the Right key); clicking the item itself chooses the
 // submenu's default item (MM_SETDEFAULTITEMID, or the item a template marks MIA_CHECKED).
 //
-// Implementation: menu.cpp (items, MM_* messages), menu_look.cpp, menu_popup.cpp
-// (WinPopupMenu, pointer and keyboard), menu_load.cpp (WinLoadMenu).
+// Implementation: menus/: menu.cpp (items, MM_* messages), look.cpp, popup.cpp
+// (WinPopupMenu, pointer and keyboard), load.cpp (WinLoadMenu).
 #pragma once
 
 #include "platform/win/win.h"

@@ -20,7 +20,7 @@
 // (The tables use WC_* names defined in another library, so they are initialised at run
 // time: register them from main, or from a static object defined after them in one file.)
 //
-// Implementation: resources.cpp.
+// Implementation: core/resources.cpp.
 #pragma once
 
 #include <initializer_list>

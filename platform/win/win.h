@@ -4,7 +4,7 @@
 // boxes, the clipboard and the switch list. Menus, dialogs and controls add their own
 // headers (menus.h, dialogs.h, controls.h) on top of this one.
 //
-// Implementation map: window.cpp (tree, classes, positions), queue.cpp (queues, post,
+// Implementation map, in core/: window.cpp (tree, classes, positions), queue.cpp (queues, post,
 // send, get, timers), paint.cpp, input.cpp (pointer, keys, capture, tracking),
 // frame.cpp (standard frame windows), sysvalues.cpp, errors.cpp, clipboard.cpp,
 // switchlist.cpp. The display backend (headless/ or x11/) sits behind backend.h.

@@ -1,6 +1,6 @@
 // Pop-up menus as a person uses them: items chosen by the pointer and the keyboard,
 // conditional cascades, submenus emptied and refilled at run time, clicks outside.
-#include "platform/win/menu_internal.h"
+#include "platform/win/menus/internal.h"
 #include "platform/win/tests/ctl_fixture.h"
 
 namespace {

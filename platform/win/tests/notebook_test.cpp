@@ -2,8 +2,8 @@
 // by page button and by key, status texts, page windows sized to the page area.
 #include <algorithm>
 
-#include "platform/win/ctl_internal.h"
-#include "platform/win/ctl_notebook.h"
+#include "platform/win/controls/internal.h"
+#include "platform/win/controls/notebook.h"
 #include "platform/win/tests/ctl_fixture.h"
 
 namespace {
