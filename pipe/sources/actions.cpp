@@ -1,25 +1,20 @@
-// Cell actions: splitting the template, starting the program, reaping it.
+// Cell actions: splitting the template, starting the program, collecting it.
 #include "pipe/sources/actions.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <mutex>
 
-extern char** environ;
+#include "platform/dos/programs.h"
 
 namespace tvx::pipe {
 
 namespace {
 
-// The action programs started and not yet reaped. Started and reaped on the main thread;
-// the lock keeps tests that start from other threads sound.
+// The action programs started and not yet collected. Started and collected on the main
+// thread; the lock keeps tests that start from other threads sound.
 struct Children {
   std::mutex lock;
-  std::vector<pid_t> pids;
+  std::vector<PID> pids;
 };
 
 Children& children() {
@@ -32,22 +27,6 @@ void replace_all(std::string& argument, const std::string& text) {
     argument.replace(at, 2, text);
   }
 }
-
-// The child starts clean: no blocked signals, and the ignored ones (SIGPIPE in tests) back
-// to their defaults.
-struct SpawnAttributes {
-  posix_spawnattr_t attr;
-  SpawnAttributes() {
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  }
-  ~SpawnAttributes() { posix_spawnattr_destroy(&attr); }
-};
 
 }  // namespace
 
@@ -79,16 +58,16 @@ std::vector<std::string> split_action(const char* command_line, const char* text
   return args;
 }
 
-pid_t run_action(const char* command_line, const char* text) {
-  std::vector<std::string> args = split_action(command_line, text);
+PID run_action(const char* command_line, const char* text) {
+  const std::vector<std::string> args = split_action(command_line, text);
   if (args.empty() || args[0].empty()) return 0;
   if (reap_actions() >= kMaxRunningActions) return 0;
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
+  std::vector<PCSZ> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
-  static const SpawnAttributes attributes;
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, &attributes.attr, argv.data(), environ) != 0) return 0;
+  RESULTCODES started{};
+  if (DosExecPgm(EXEC_ASYNCRESULT, argv.data(), &started, argv[0]) != NO_ERROR) return 0;
+  const PID pid = started.terminate_code;
   Children& c = children();
   std::lock_guard lock(c.lock);
   c.pids.push_back(pid);
@@ -100,10 +79,9 @@ void start_action(const char* command_line, const char* text) { run_action(comma
 size_t reap_actions() {
   Children& c = children();
   std::lock_guard lock(c.lock);
-  std::erase_if(c.pids, [](pid_t pid) {
-    int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    return r == pid || (r < 0 && errno == ECHILD);  // ended, or reaped by someone else
+  std::erase_if(c.pids, [](PID pid) {
+    const APIRET rc = DosWaitChild(DCWA_PROCESS, DCWW_NOWAIT, nullptr, nullptr, pid);
+    return rc == NO_ERROR || rc == ERROR_WAIT_NO_CHILDREN;  // ended, or collected by someone else
   });
   return c.pids.size();
 }

@@ -1,13 +1,13 @@
 // Cell actions: a command-line template split into an argument vector (quotes group, the
 // cell text goes in place of %s and never adds arguments), started without a shell and
-// without waiting; finished programs are reaped by sweeps on the main thread, so no
-// SIGCHLD handler is needed and no zombie stays behind.
+// without waiting; finished programs are collected by sweeps on the main thread, so none
+// stays behind once it has ended.
 #pragma once
-
-#include <sys/types.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/base/types.h"
 
 namespace tvx::pipe {
 
@@ -18,9 +18,9 @@ constexpr size_t kMaxRunningActions = 32;   // more at once are not started
 std::vector<std::string> split_action(const char* command_line, const char* text);
 
 // Starts the program the template names (searched along PATH when the name has no "/")
-// with the program's environment; the pid, or 0 when nothing was started (no arguments, no
-// such program, too many still running).
-pid_t run_action(const char* command_line, const char* text);
+// with the program's environment; its process id, or 0 when nothing was started (no
+// arguments, no such program, too many still running).
+PID run_action(const char* command_line, const char* text);
 // The bar's action hook.
 void start_action(const char* command_line, const char* text);
 

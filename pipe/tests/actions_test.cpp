@@ -48,7 +48,7 @@ TEST(ActionSplit, AtMost31ArgumentsFromAnyTemplate) {
 }
 
 // Waits until the program has ended, leaving it for reap_actions to collect.
-void wait_ended(pid_t pid) {
+void wait_ended(PID pid) {
   siginfo_t info{};
   ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
 }
@@ -64,8 +64,8 @@ class Actions : public ::testing::Test {
 
 TEST_F(Actions, TheProgramGetsTheTextAsOneArgumentAndNoShellSeesIt) {
   const std::string command = "touch " + folder_.path("%s");
-  const pid_t pid = run_action(command.c_str(), "Mail: 3 new; touch spoiled $(touch spoiled2)");
-  ASSERT_GT(pid, 0);
+  const PID pid = run_action(command.c_str(), "Mail: 3 new; touch spoiled $(touch spoiled2)");
+  ASSERT_GT(pid, 0u);
   wait_ended(pid);
   EXPECT_TRUE(exists("Mail: 3 new; touch spoiled $(touch spoiled2)"));
   EXPECT_FALSE(exists("spoiled"));
@@ -74,30 +74,30 @@ TEST_F(Actions, TheProgramGetsTheTextAsOneArgumentAndNoShellSeesIt) {
 }
 
 TEST_F(Actions, MissingProgramsAndEmptyTemplatesStartNothing) {
-  EXPECT_EQ(run_action("no-such-program-of-tavix %s", "x"), 0);
-  EXPECT_EQ(run_action("/nowhere/prog", "x"), 0);
-  EXPECT_EQ(run_action("", "x"), 0);
-  EXPECT_EQ(run_action("\"\" x", "x"), 0);
+  EXPECT_EQ(run_action("no-such-program-of-tavix %s", "x"), 0u);
+  EXPECT_EQ(run_action("/nowhere/prog", "x"), 0u);
+  EXPECT_EQ(run_action("", "x"), 0u);
+  EXPECT_EQ(run_action("\"\" x", "x"), 0u);
   std::string many = "true";
   for (int i = 0; i < 100; ++i) many += " %s";
-  const pid_t pid = run_action(many.c_str(), std::string(127, 'x').c_str());
-  ASSERT_GT(pid, 0);
+  const PID pid = run_action(many.c_str(), std::string(127, 'x').c_str());
+  ASSERT_GT(pid, 0u);
   wait_ended(pid);
 }
 
 TEST_F(Actions, EndedProgramsAreReapedAndAtMost32RunAtOnce) {
-  std::vector<pid_t> sleepers;
+  std::vector<PID> sleepers;
   for (size_t i = 0; i < kMaxRunningActions; ++i) {
     sleepers.push_back(run_action("sleep 600", ""));
-    ASSERT_GT(sleepers.back(), 0);
+    ASSERT_GT(sleepers.back(), 0u);
   }
-  EXPECT_EQ(run_action("true", ""), 0);  // the 33rd waits for room
-  for (pid_t pid : sleepers) kill(pid, SIGKILL);
-  for (pid_t pid : sleepers) wait_ended(pid);
+  EXPECT_EQ(run_action("true", ""), 0u);  // the 33rd waits for room
+  for (PID pid : sleepers) kill(static_cast<pid_t>(pid), SIGKILL);
+  for (PID pid : sleepers) wait_ended(pid);
   EXPECT_EQ(reap_actions(), 0u);
-  for (pid_t pid : sleepers) EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid)));  // no zombie
-  const pid_t again = run_action("true", "");
-  EXPECT_GT(again, 0);
+  for (PID pid : sleepers) EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid)));  // no zombie
+  const PID again = run_action("true", "");
+  EXPECT_GT(again, 0u);
   wait_ended(again);
 }
 
