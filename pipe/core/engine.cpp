@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pipe/tvx_pipe_res.h"
+#include "platform/dos/sockets.h"
 #include "platform/win/win.h"
 
 namespace tvx::pipe {
@@ -154,6 +155,8 @@ void Engine::stop() {
   for (HEV* sem : {&pipe_sem_, &update_sem_, &mail_sem_}) {
     if (*sem) DosCloseEventSem(*sem);
   }
+  // A check in the middle of a conversation with a slow server gives up at once.
+  if (mail_tid_) tvx::dos::so_interrupt_thread(mail_tid_);
   for (TID* tid : {&update_tid_, &mail_tid_, &listener_tid_}) {
     if (*tid) DosWaitThread(tid, DCWW_WAIT);
     *tid = 0;

@@ -6,7 +6,6 @@ namespace tvx::pipe {
 
 namespace {
 
-constexpr SourceRow kText{Refresh::Text, nullptr, nullptr, nullptr};
 constexpr SourceRow kPreset{Refresh::Request, nullptr, nullptr, nullptr};
 
 constexpr SourceRow kRows[TYPE_COUNT] = {
@@ -19,9 +18,9 @@ constexpr SourceRow kRows[TYPE_COUNT] = {
     {Refresh::Text, calendar_text, nullptr, nullptr},  // 6 calendar
     {Refresh::Text, uptime_text, nullptr, nullptr},    // 7 uptime
     {Refresh::Text, processes_text, nullptr, nullptr},  // 8 processes
-    {Refresh::MailCheck, nullptr, nullptr, nullptr},   // 9 pop3peek
-    kText,                                             // 10 trafin
-    kText,                                             // 11 trafout
+    {Refresh::MailCheck, mail_text, nullptr, nullptr},  // 9 pop3peek
+    {Refresh::Text, traffic_in_text, nullptr, nullptr},   // 10 trafin
+    {Refresh::Text, traffic_out_text, nullptr, nullptr},  // 11 trafout
     {Refresh::Expire, nullptr, pipe_start, pipe_stop},  // 12 pipe
     kPreset,                                           // 13 to 34: the pipe presets
     kPreset,

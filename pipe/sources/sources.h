@@ -6,7 +6,9 @@
 #include "pipe/core/cell_table.h"
 #include "pipe/core/cell_text.h"
 #include "pipe/sources/country.h"
+#include "pipe/sources/pop3.h"
 #include "pipe/sources/process_table.h"
+#include "pipe/sources/traffic.h"
 
 namespace tvx::pipe {
 
@@ -24,6 +26,8 @@ class WorkerContext {
   const Bindings* bindings = nullptr;          // the optional entry points (fixed while workers run)
   CountryQuery country_query = query_country;  // where country() reads (fixed while workers run)
   ProcessTable processes;                      // the CPU load's process times, kept for the thread's life
+  MailOptions mail;                            // the mail thread's
+  TrafficReading traffic;                      // the update thread's interface statistics
 
  private:
   bool have_country_ = false;
@@ -74,6 +78,10 @@ void freespace_text(SourceCall& call, char (&text)[kTextSize]);
 void files_text(SourceCall& call, char (&text)[kTextSize]);
 void power_text(SourceCall& call, char (&text)[kTextSize]);
 void processes_text(SourceCall& call, char (&text)[kTextSize]);
+// The mail thread's source: one mailbox check (mail_check.cpp).
+void mail_text(SourceCall& call, char (&text)[kTextSize]);
+void traffic_in_text(SourceCall& call, char (&text)[kTextSize]);
+void traffic_out_text(SourceCall& call, char (&text)[kTextSize]);
 // Pipe cells (pipe_cells.h): start opens the cell's pipe, stop closes it.
 void pipe_start(const SourceControl& control, CELL& cell);
 void pipe_stop(const SourceControl& control, CELL& cell);

@@ -6,6 +6,7 @@ namespace tvx::pipe {
 void WorkerContext::new_pass() {
   have_country_ = false;
   check_requests = 0;
+  traffic.taken = false;
 }
 
 const Country& WorkerContext::country() {

@@ -5,17 +5,22 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/base/activity.h"
 #include "platform/dos/modules.h"
 #include "platform/dos/tests/service_fixtures.h"
+#include "platform/dos/threads.h"
 #include "platform/testing/settle.h"
 
 namespace {
@@ -52,6 +57,51 @@ SOCKADDR_INET loopback(USHORT port) {
   a.address = tvx::dos::so_inet_addr("127.0.0.1");
   return a;
 }
+
+// A call run on a program thread of its own, which settle() counts.
+class ProgramThread {
+ public:
+  explicit ProgramThread(std::function<long()> call) : call_(std::move(call)) {
+    starting.store(this);
+    EXPECT_EQ(DosCreateThread(&tid_, run, 0, CREATE_READY, 0), NO_ERROR);
+    settle();
+  }
+  ~ProgramThread() { DosWaitThread(&tid_, DCWW_WAIT); }
+  TID tid() const { return tid_; }
+  bool done() const { return done_.load(); }
+  long result() {
+    DosWaitThread(&tid_, DCWW_WAIT);
+    return result_.load();
+  }
+
+ private:
+  static void run(ULONG) {
+    ProgramThread* self = starting.exchange(nullptr);
+    self->result_ = self->call_();
+    self->done_ = true;
+  }
+  static inline std::atomic<ProgramThread*> starting{nullptr};
+  std::function<long()> call_;
+  TID tid_ = 0;
+  std::atomic<long> result_{0};
+  std::atomic<bool> done_{false};
+};
+
+// A connected pair: the client's socket of the entry points and the server's end.
+struct Connection {
+  Listener server;
+  int client = tvx::dos::so_socket(SO_FAMILY_INET, SO_TYPE_STREAM, 0);
+  int peer = -1;
+  Connection() {
+    const SOCKADDR_INET to = loopback(server.port());
+    EXPECT_EQ(tvx::dos::so_connect(client, &to, sizeof to), 0);
+    peer = server.accept_one();
+  }
+  ~Connection() {
+    close(peer);
+    tvx::dos::so_close(client);
+  }
+};
 
 TEST(Sockets, NineEntryPointsAreBoundByName) {
   struct Want {
@@ -179,6 +229,8 @@ TEST(Sockets, InterfaceStatisticsFromTheHost) {
   EXPECT_STREQ(reinterpret_cast<char*>(reply.data() + eth0 + 2), "eth0");
   EXPECT_EQ(u32(eth0 + 67), 100u);  // low 32 bits
   EXPECT_EQ(u32(eth0 + 71), 7u);
+  EXPECT_EQ(u32(eth0 + 75), 1u);  // high 32 bits
+  EXPECT_EQ(u32(eth0 + 79), 0u);
   EXPECT_EQ(u32(2 + 67), 300u);
   EXPECT_EQ(reply[2 + 2 * 111 + 2], 0);  // records past the count are cleared
   EXPECT_EQ(reply[sizeof(IFSTATS)], 0xAB);
@@ -189,6 +241,129 @@ TEST(Sockets, InterfaceStatisticsFromTheHost) {
   EXPECT_EQ(reply[0] | reply[1] << 8, IFSTATS_MAX);
   EXPECT_EQ(reply[sizeof(IFSTATS)], 0xAB);
   tvx::dos::so_close(s);
+}
+
+TEST(Sockets, ASocketDeadlineEndsEveryWaitOnItByThen) {
+  tvx::dos::testing::ScopedManualClock clock;
+  Connection c;
+  uint64_t deadline = clock->uptime_ms() + 5000;
+  ASSERT_EQ(tvx::dos::so_ioctl(c.client, IOCTL_SOCKET_DEADLINE, reinterpret_cast<char*>(&deadline), 8), 0);
+  EXPECT_EQ(tvx::dos::so_ioctl(c.client, IOCTL_SOCKET_DEADLINE, reinterpret_cast<char*>(&deadline), 4), -1);
+  ProgramThread receive([&] {
+    char buffer[16];
+    return long{tvx::dos::so_recv(c.client, buffer, sizeof buffer, 0)};
+  });
+  clock->advance_ms(4999);
+  settle();
+  EXPECT_FALSE(receive.done());
+  clock->advance_ms(1);
+  EXPECT_EQ(receive.result(), -1);
+  // Data already there is still taken; a cleared deadline gives the call its own time-out.
+  ASSERT_EQ(write(c.peer, "+OK\r\n", 5), 5);
+  char buffer[16];
+  EXPECT_EQ(tvx::dos::so_recv(c.client, buffer, sizeof buffer, 0), 5);
+  deadline = 0;
+  ASSERT_EQ(tvx::dos::so_ioctl(c.client, IOCTL_SOCKET_DEADLINE, reinterpret_cast<char*>(&deadline), 8), 0);
+  ProgramThread again([&] { return long{tvx::dos::so_recv(c.client, buffer, sizeof buffer, 0)}; });
+  clock->advance_ms(SO_IO_TIMEOUT_MS - 1);
+  settle();
+  EXPECT_FALSE(again.done());
+  clock->advance_ms(1);
+  EXPECT_EQ(again.result(), -1);
+}
+
+TEST(Sockets, ConnectGivesUpWhenTheServerNeverAccepts) {
+  tvx::dos::testing::ScopedManualClock clock;
+  // A listener whose queue is full drops further connection requests unanswered.
+  const int full = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(full, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(full, 0), 0);
+  socklen_t n = sizeof a;
+  getsockname(full, reinterpret_cast<sockaddr*>(&a), &n);
+  std::vector<int> queued;
+  const SOCKADDR_INET to = loopback(ntohs(a.sin_port));
+  int waiting = -1;
+  for (int i = 0; i < 8 && waiting < 0; ++i) {
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in b{};
+    b.sin_family = AF_INET;
+    b.sin_port = a.sin_port;
+    b.sin_addr = a.sin_addr;
+    connect(s, reinterpret_cast<sockaddr*>(&b), sizeof b);
+    queued.push_back(s);
+    pollfd p{s, POLLOUT, 0};
+    if (poll(&p, 1, 100) == 0) waiting = s;  // this one was not answered: the queue is full
+  }
+  ASSERT_GE(waiting, 0) << "the listen queue never filled";
+  const int s = tvx::dos::so_socket(SO_FAMILY_INET, SO_TYPE_STREAM, 0);
+  ProgramThread attempt([&] { return long{tvx::dos::so_connect(s, &to, sizeof to)}; });
+  clock->advance_ms(SO_CONNECT_TIMEOUT_MS - 1);
+  settle();
+  EXPECT_FALSE(attempt.done());
+  clock->advance_ms(1);
+  EXPECT_EQ(attempt.result(), -1);
+  EXPECT_EQ(SO_CONNECT_TIMEOUT_MS, 10000u);
+  tvx::dos::so_close(s);
+  for (int q : queued) close(q);
+  close(full);
+}
+
+// A resolver the test answers for: blocks until released, then knows one name.
+struct HeldResolver {
+  static bool resolve(const char* host, ULONG* address) {
+    std::unique_lock lock(mutex);
+    released.wait(lock, [] { return open; });
+    if (std::strcmp(host, "mail.tavix.test") != 0) return false;
+    *address = htonl(0x0A000001);
+    return true;
+  }
+  static void release() {
+    {
+      std::lock_guard lock(mutex);
+      open = true;
+    }
+    released.notify_all();
+  }
+  static inline std::mutex mutex;
+  static inline std::condition_variable released;
+  static inline bool open = false;
+};
+
+TEST(Sockets, AHostLookupIsGivenUpAfterItsTimeOut) {
+  tvx::dos::testing::ScopedManualClock clock;
+  const tvx::dos::HostResolver previous = tvx::dos::set_host_resolver(HeldResolver::resolve);
+  ProgramThread lookup([] { return long{tvx::dos::so_gethostbyname("mail.tavix.test") != nullptr}; });
+  clock->advance_ms(SO_LOOKUP_TIMEOUT_MS - 1);
+  settle();
+  EXPECT_FALSE(lookup.done());
+  clock->advance_ms(1);
+  EXPECT_EQ(lookup.result(), 0);
+  HeldResolver::release();  // the abandoned lookup finishes on its own
+
+  const HOSTENTRY* host = tvx::dos::so_gethostbyname("mail.tavix.test");
+  ASSERT_NE(host, nullptr);
+  ULONG address = 0;
+  std::memcpy(&address, host->addresses[0], 4);
+  EXPECT_EQ(address, htonl(0x0A000001));
+  EXPECT_EQ(tvx::dos::so_gethostbyname("other.tavix.test"), nullptr);
+  tvx::dos::set_host_resolver(previous);
+}
+
+TEST(Sockets, AnInterruptedThreadLeavesItsWaitAtOnce) {
+  tvx::dos::testing::ScopedManualClock clock;
+  Connection c;
+  ProgramThread receive([&] {
+    char buffer[16];
+    const int first = tvx::dos::so_recv(c.client, buffer, sizeof buffer, 0);
+    const int again = tvx::dos::so_send(c.client, "QUIT\r\n", 6, 0);
+    return long{first == -1 && again == -1};
+  });
+  EXPECT_FALSE(receive.done());
+  tvx::dos::so_interrupt_thread(receive.tid());
+  EXPECT_EQ(receive.result(), 1);  // without the clock moving
 }
 
 }  // namespace
