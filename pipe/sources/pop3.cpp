@@ -68,7 +68,7 @@ void read_stat(const char* reply, LONG& count, double& size) {
   char* end = nullptr;
   const long long n = std::strtoll(reply + 3, &end, 10);
   if (end == reply + 3) return;
-  count = static_cast<LONG>(n > INT_MAX ? INT_MAX : n);
+  count = static_cast<LONG>(n <= 0 ? 0 : n > INT_MAX ? INT_MAX : n);
   const char* rest = end;
   const unsigned long long bytes = std::strtoull(rest, &end, 10);
   if (end != rest && rest[0] != '-') size = static_cast<double>(bytes);
