@@ -7,9 +7,10 @@ root=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build_packages=(build-essential cmake pkg-config libx11-dev libxext-dev libfreetype-dev
-  libfontconfig-dev libpng-dev libasound2-dev fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev)
+  libfontconfig-dev libpng-dev libasound2-dev libssl-dev ca-certificates fonts-liberation libgtest-dev libgmock-dev
+  libbenchmark-dev)
 test_packages=(xvfb openbox xdotool x11-utils x11-apps xclip xterm clang libclang-rt-14-dev
-  desktop-file-utils man-db)
+  desktop-file-utils man-db dovecot-pop3d openssl)
 
 say() { printf '\033[1m== %s\033[0m\n' "$*"; }
 

@@ -21,11 +21,13 @@
 #include "platform/dos/modules.h"
 #include "platform/dos/tests/service_fixtures.h"
 #include "platform/dos/threads.h"
+#include "platform/testing/program_thread.h"
 #include "platform/testing/settle.h"
 
 namespace {
 
 using tvx::testing::settle;
+using ProgramThread = tvx::testing::ProgramThread<long>;
 
 // A listening loopback socket of the test's own.
 class Listener {
@@ -57,35 +59,6 @@ SOCKADDR_INET loopback(USHORT port) {
   a.address = tvx::dos::so_inet_addr("127.0.0.1");
   return a;
 }
-
-// A call run on a program thread of its own, which settle() counts.
-class ProgramThread {
- public:
-  explicit ProgramThread(std::function<long()> call) : call_(std::move(call)) {
-    starting.store(this);
-    EXPECT_EQ(DosCreateThread(&tid_, run, 0, CREATE_READY, 0), NO_ERROR);
-    settle();
-  }
-  ~ProgramThread() { DosWaitThread(&tid_, DCWW_WAIT); }
-  TID tid() const { return tid_; }
-  bool done() const { return done_.load(); }
-  long result() {
-    DosWaitThread(&tid_, DCWW_WAIT);
-    return result_.load();
-  }
-
- private:
-  static void run(ULONG) {
-    ProgramThread* self = starting.exchange(nullptr);
-    self->result_ = self->call_();
-    self->done_ = true;
-  }
-  static inline std::atomic<ProgramThread*> starting{nullptr};
-  std::function<long()> call_;
-  TID tid_ = 0;
-  std::atomic<long> result_{0};
-  std::atomic<bool> done_{false};
-};
 
 // A connected pair: the client's socket of the entry points and the server's end.
 struct Connection {
