@@ -67,7 +67,7 @@ void mail_text(SourceCall& call, char (&text)[kTextSize]) {
   if (b == nullptr || !b->tcpip()) return;
   Mailbox box;
   parse_mailbox(call.cell.config.data, box);
-  MailCheck check{call.cell.config, call.work.log, call.texts, box, call.worker.mail, text};
+  MailCheck check{call.cell.config, call.work.log, call.worker.country_query, call.texts, box, call.worker.mail, text};
 
   ULONG address = 0;
   if (!find_address(*b, box.host, address)) return fail_check(check, P3E_UnknownHost, box.host);

@@ -99,7 +99,7 @@ class Conversation {
   const char* user_name() const { return check_.box.user ? check_.box.user : ""; }
   bool trace() const { return (check_.cell.flags & CELL_OPTION4) && (check_.cell.flags & CELL_LOG); }
   void trace_line(const char* line) {
-    if (trace()) write_log_entry(check_.cell, check_.log, check_.texts, line, true);
+    if (trace()) write_log_entry(check_.cell, check_.log, check_.texts, check_.country, line, true);
   }
   bool fail(int error, const char* argument) {
     fail_check(check_, error, argument);
@@ -109,7 +109,7 @@ class Conversation {
   bool fail_tls(const char* reason) {
     char line[kTextSize * 2];
     std::snprintf(line, sizeof line, "TLS with %s failed: %s", check_.box.host, reason);
-    write_log_entry(check_.cell, check_.log, check_.texts, line, true);
+    write_log_entry(check_.cell, check_.log, check_.texts, check_.country, line, true);
     return fail(P3E_CantReach, check_.box.host);
   }
 

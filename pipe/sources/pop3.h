@@ -9,6 +9,7 @@
 
 #include "pipe/core/cell.h"
 #include "pipe/core/settings.h"
+#include "pipe/sources/country.h"
 #include "pipe/sources/mailbox.h"
 
 namespace tvx::pipe {
@@ -36,11 +37,12 @@ struct MailOptions {
   LONG implicit_tls_port = 995;  // a mailbox on this port speaks TLS from the first byte
 };
 
-// One check: the cell's settings, its log, the shared texts, the mailbox, and the text the
-// cell is to show (empty on entry).
+// One check: the cell's settings, its log (time-stamped in the country's form), the shared
+// texts, the mailbox, and the text the cell is to show (empty on entry).
 struct MailCheck {
   const CELLCONFIG& cell;
   CellLog& log;
+  CountryQuery country;
   const SourceTexts& texts;
   const Mailbox& box;
   MailOptions options;

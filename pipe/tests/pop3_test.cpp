@@ -70,7 +70,7 @@ class Pop3Test : public ::testing::Test {
     cell_.flags = flags;
     parse_mailbox(specification, box_);
     char text[kTextSize] = {};
-    MailCheck check{cell_, log_, texts_, box_, MailOptions{tls_port}, text};
+    MailCheck check{cell_, log_, query_country, texts_, box_, MailOptions{tls_port}, text};
     converse(check, server, true);
     return text;
   }

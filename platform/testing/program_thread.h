@@ -18,8 +18,7 @@ class ProgramThread {
  public:
   // Starts the call and settles: it runs until it first waits.
   explicit ProgramThread(std::function<Result()> call) : call_(std::move(call)) {
-    starting.store(this);
-    EXPECT_EQ(DosCreateThread(&tid_, run, 0, CREATE_READY, 0), NO_ERROR);
+    EXPECT_EQ(DosCreateThread(&tid_, run, this, CREATE_READY, 0), NO_ERROR);
     settle();
   }
   ~ProgramThread() { DosWaitThread(&tid_, DCWW_WAIT); }
@@ -36,12 +35,11 @@ class ProgramThread {
   }
 
  private:
-  static void run(ULONG) {
-    ProgramThread* self = starting.exchange(nullptr);
+  static void run(void* argument) {
+    auto* self = static_cast<ProgramThread*>(argument);
     self->result_ = self->call_();
     self->done_ = true;
   }
-  static inline std::atomic<ProgramThread*> starting{nullptr};
   std::function<Result()> call_;
   TID tid_ = 0;
   Result result_{};
