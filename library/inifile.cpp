@@ -1,9 +1,13 @@
-// INIFILE: the configuration file reader. READ delivers one cleaned line at a time (lines
-// longer than the buffer arrive in pieces), GETNEXT looks for a key in the rest of the
-// current section, GET finds a section from the top of the file and then the key in it.
+// INIFILE: the configuration file reader. READ delivers one cleaned line at a time (of a
+// line longer than the buffer only its first 255 characters; the rest is skipped), GETNEXT
+// looks for a key in the rest of the current section, GET finds a section from the top of
+// the file and then the key in it.
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "library/tavix.h"
+#include "platform/app/user_files.h"
 
 namespace {
 
@@ -17,7 +21,20 @@ bool exhausted(FILE* stream) { return std::feof(stream) || std::ferror(stream); 
 }  // namespace
 
 INIFILE::INIFILE(const char* filename, const char* mode) {
-  if (filename != nullptr && mode != nullptr) stream = std::fopen(filename, mode);
+  if (filename == nullptr || mode == nullptr) return;
+  if (mode[0] != 'r' || std::strchr(mode, '+') != nullptr) {
+    stream = std::fopen(filename, mode);
+    return;
+  }
+  // Reading never blocks on a FIFO or a device and takes only a regular file of a bounded
+  // size. A file that is there but is refused is said: its settings are not loaded, and the
+  // programs' saves leave it alone (platform/app/atomic_file.h).
+  int error = 0;
+  stream = tvx::app::open_regular_for_reading(filename, tvx::app::kMaxSettingsBytes, &error);
+  if (stream == nullptr && error != ENOENT) {
+    tvx::app::say_once("cannot read the settings file " + std::string(filename) + " (" +
+                       tvx::app::describe_open_error(error) + "); built-in settings are used, and the file is not saved over");
+  }
 }
 
 INIFILE::~INIFILE() {
@@ -25,12 +42,23 @@ INIFILE::~INIFILE() {
 }
 
 char* INIFILE::READ() {
-  if (stream == nullptr || exhausted(stream) || std::fgets(line, sizeof line, stream) == nullptr) {
-    line[0] = '\0';
-    return line;
+  line[0] = '\0';
+  if (stream == nullptr || exhausted(stream)) return line;
+  // One physical line, of which at most 255 characters are kept. The rest of an over-long
+  // line is skipped: read as a line of its own, its tail could pass for a key.
+  size_t n = 0;
+  int c = EOF;
+  while (n < sizeof line - 1 && (c = getc_unlocked(stream)) != EOF) {
+    line[n++] = static_cast<char>(c);
+    if (c == '\n') break;
   }
-  // fgets gives no length: a NUL byte inside the line ends the text there, so everything
-  // below measures with strlen and never assumes the piece holds at least one character.
+  line[n] = '\0';
+  if (n == sizeof line - 1 && c != '\n') {
+    do c = getc_unlocked(stream);
+    while (c != '\n' && c != EOF);
+  }
+  // A NUL byte inside the line ends the text there, so everything below measures with
+  // strlen and never assumes the line holds at least one character.
   char* text = line;
   while (is_blank(*text)) ++text;
 

@@ -14,7 +14,9 @@
 
 // ---- Configuration file reader --------------------------------------------------------------
 // Reads one configuration file. Every text a method returns points into the reader's line
-// buffer and stays valid until the next call on the same reader.
+// buffer and stays valid until the next call on the same reader. Opened for reading ("rt"),
+// the file must be a regular one of at most a few MiB and is opened without blocking; one
+// that is there but refused leaves the reader closed and is said on standard error.
 class TVX_EXPORT INIFILE {
  public:
   INIFILE(const char* filename, const char* mode);
@@ -25,7 +27,7 @@ class TVX_EXPORT INIFILE {
   // True when the file could be opened; callers test this before any other call.
   bool is_open() const { return stream != nullptr; }
 
-  // The next line (at most 255 characters of it), cleaned of leading blanks, a comment and
+  // The next line (its first 255 characters; the rest of a longer one is skipped), cleaned of leading blanks, a comment and
   // trailing white space; an empty text at the end of the file. A NUL byte ends the text.
   // A stream that fails to read counts as ended, so no lookup loops on it.
   char* READ();

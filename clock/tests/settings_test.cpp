@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,12 @@ TEST(Settings, NoFileGivesTheBuiltInDefaultsAndABareSectionGivesZeros) {
   EXPECT_TRUE(none.seconds);
   EXPECT_FALSE(none.large || none.monochrome || none.twelve_hour || none.lock);
   EXPECT_EQ(none.corner, 0);
+
+  // A folder at the path is no file either.
+  std::filesystem::create_directory(files.path("folder.Cfg"));
+  const Settings folder = read_settings(files.path("folder.Cfg").c_str());
+  EXPECT_EQ(folder.topmost, 1);
+  EXPECT_TRUE(folder.seconds);
 
   const Settings bare = read_settings(files.write("bare.Cfg", "[Tavix_Clock]\n").c_str());
   EXPECT_EQ(bare.topmost, 0);
@@ -74,7 +81,8 @@ TEST(Settings, WritesTheExactSectionOwnerOnlyAndReadsItBack) {
   s.seconds = false;
   s.lock = true;
   s.corner = 1;
-  const std::string path = files.path("sub/tvx_clock.Cfg");
+  EXPECT_FALSE(write_settings(files.path("sub/tvx_clock.Cfg").c_str(), s));  // no folder is made for it
+  const std::string path = files.path("tvx_clock.Cfg");
   ASSERT_TRUE(write_settings(path.c_str(), s));
   EXPECT_EQ(read_file(path),
             "[Tavix_Clock]\nx=-1\ny=743\ntopmost=3\nmonochrome=no\nlargesize=yes\n12hmode=yes\nseconds=no\n"

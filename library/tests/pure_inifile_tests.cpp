@@ -1,6 +1,7 @@
 // The configuration file reader: cleaning of single lines, lookups in a small file that
-// holds every tricky construction, line pieces, and hostile bytes.
+// holds every tricky construction, over-long lines, and hostile files and bytes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -122,13 +123,15 @@ TEST(IniGet, GetNextGoesOnInTheSameSection) {
   EXPECT_EQ(reader.GETNEXT("dup"), nullptr);  // the next header ends the section
 }
 
-TEST(IniGet, LongLinesArriveInPiecesOf255Characters) {
+TEST(IniGet, LongLinesKeepTheirFirst255CharactersAndSkipTheRest) {
   TempFiles files;
-  // 255 characters, then "tail=1" is the next piece of the same physical line.
+  // 255 characters; "tail=1" beyond them is no line of its own.
   const std::string line = "pad=" + std::string(251, 'p') + "tail=1\n";
-  INIFILE reader(files.write("long", "[s]\n" + line + "after=2\n").c_str(), "rt");
+  const std::string exact = "full=" + std::string(250, 'f') + "\n";  // 255 and the line feed
+  INIFILE reader(files.write("long", "[s]\n" + line + exact + "after=2\n").c_str(), "rt");
   EXPECT_EQ(get(reader, "s", "pad"), std::string(251, 'p'));
-  EXPECT_EQ(get(reader, "s", "tail"), "1");
+  EXPECT_EQ(get(reader, "s", "tail"), kDefault);
+  EXPECT_EQ(get(reader, "s", "full"), std::string(250, 'f'));
   EXPECT_EQ(get(reader, "s", "after"), "2");
 }
 
@@ -141,13 +144,15 @@ TEST(IniGet, MissingFileIsNotOpenAndGivesDefaults) {
   EXPECT_EQ(get(reader, "s", "a"), kDefault);
 }
 
-// A stream that fails without reaching its end must not keep GET reading forever.
-TEST(IniHostile, StreamThatFailsEndsTheSearch) {
+// A folder, a FIFO or an endless device is no file: the reader stays closed at once.
+TEST(IniHostile, OnlyRegularFilesOpen) {
   TempFiles files;
-  INIFILE reader(files.folder().c_str(), "rt");
-  if (!reader.is_open()) GTEST_SKIP() << "this C library refuses to open a folder";
-  EXPECT_EQ(get(reader, "s", "a"), kDefault);
-  EXPECT_EQ(reader.GETNEXT("a"), nullptr);
+  mkfifo(files.path("fifo").c_str(), 0600);
+  for (const std::string& path : {files.folder().string(), files.path("fifo"), std::string("/dev/zero")}) {
+    INIFILE reader(path.c_str(), "rt");
+    EXPECT_FALSE(reader.is_open()) << path;
+    EXPECT_EQ(get(reader, "s", "a"), kDefault);
+  }
 }
 
 TEST(IniHostile, AnyBytesGiveDefinedResults) {
@@ -167,8 +172,8 @@ TEST(IniHostile, AnyBytesGiveDefinedResults) {
       {"NUL lines", "\0\0\0\n[s]\0junk\n\0\nk=1\n"s, "1"},
       {"NUL in the key", "[s]\nk\0=2\nk=3\n"s, kDefault},  // "k" alone: a bare key line
       {"NUL right after a blank", " \0;\n[s]\nk=4\n"s, "4"},
-      {"10 MB line without line feed", "[s]\nk=" + std::string(10 << 20, 'x'), std::string(253, 'x')},
-      {"10 MB line, then the key", "[s]\n" + std::string(10 << 20, ';') + "\nk=5\n", "5"},
+      {"6 MB line without line feed", "[s]\nk=" + std::string(6 << 20, 'x'), std::string(253, 'x')},
+      {"6 MB line, then the key", "[s]\n" + std::string(6 << 20, ';') + "\nk=5\n", "5"},
       {"only blanks", std::string(100000, ' '), kDefault},
       {"binary junk", junk, kDefault},
       {"binary junk before the section", junk + "\n[s]\nk=6\n", "6"},
