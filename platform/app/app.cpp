@@ -2,14 +2,19 @@
 #include "platform/app/app.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <string>
 #include <thread>
 
+#include "platform/app/atomic_file.h"
 #include "platform/backend_choice.h"
+#include "platform/dos/pipes.h"
 #include "platform/gpi/surface.h"
 #include "platform/win/backend.h"
 #include "platform/win/win.h"
@@ -20,9 +25,16 @@ namespace {
 constexpr ULONG kExitTimer = 0x7F01;
 HWND exit_frame = NULLHANDLE;
 
+// The settings file as the program derives it (the last three characters of its path
+// replaced by "Cfg").
+std::string settings_path(const char* name) {
+  std::string path = program_path(name);
+  return path.substr(0, path.size() - 3) + "Cfg";
+}
+
 void usage(const ProgramInfo& info, FILE* out) {
   std::fprintf(out,
-               "Usage: %s [options] %s\n"
+               "Usage: %s [options]%s%s\n"
                "%s.\n\n"
                "Options:\n"
                "  --help               show this help and end\n"
@@ -30,9 +42,24 @@ void usage(const ProgramInfo& info, FILE* out) {
                "  --headless           keep the windows in memory even when there is an X display\n"
                "%s"
                "  --snapshot FILE      write a PNG picture of the screen when the program ends\n"
-               "  --exit-after SECONDS close the program (saving its settings) after this time\n",
-               info.name, info.arguments, info.title,
-               info.offers_print ? "  --print              write the shown cell texts to standard output on every change\n" : "");
+               "  --exit-after SECONDS close the program (saving its settings) after this time\n"
+               "  --                   what follows is no option (a file whose name begins with \"-\")\n\n"
+               "Files:\n"
+               "  %s\n"
+               "      the settings%s; its folder is made when missing\n",
+               info.name, *info.arguments ? " " : "", info.arguments, info.title,
+               info.offers_print ? "  --print              write the shown cell texts to standard output on every change\n" : "",
+               settings_path(info.name).c_str(), *info.arguments ? " (unless a file is named on the command line)" : "");
+  if (info.makes_pipes) {
+    std::fprintf(out, "  %s/\n      the named pipes of pipe cells (a private folder)\n", dos::pipe_folder().c_str());
+  }
+}
+
+// A command-line mistake: what is wrong, then the usage.
+Parsed wrong(const ProgramInfo& info, const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", info.name, what.c_str());
+  usage(info, stderr);
+  return Parsed::ExitUsage;
 }
 
 MRESULT exit_timer_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -55,12 +82,16 @@ sigset_t closing_signals() {
   return set;
 }
 
-void close_on_signals(HWND frame) {
-  std::thread([frame] {
+// The frame that a closing signal closes; none yet while the program starts.
+std::atomic<HWND> watched_frame{NULLHANDLE};
+
+void answer_signals() {
+  std::thread([] {
     const sigset_t set = closing_signals();
     int signal = 0;
     if (sigwait(&set, &signal) != 0) return;
-    WinPostMsg(frame, WM_CLOSE, nullptr, nullptr);
+    const HWND frame = watched_frame.load();
+    if (frame == NULLHANDLE || !WinPostMsg(frame, WM_CLOSE, nullptr, nullptr)) _exit(128 + signal);
     if (sigwait(&set, &signal) == 0) _exit(128 + signal);
   }).detach();
 }
@@ -68,53 +99,68 @@ void close_on_signals(HWND frame) {
 }  // namespace
 
 Parsed parse_options(const ProgramInfo& info, int argc, char** argv, Options& out) {
+  bool options_end = false;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
-    if (std::strncmp(a, "--", 2) != 0) {
+    if (options_end || a[0] != '-') {
       out.arguments.push_back(a);
       continue;
     }
-    if (!std::strcmp(a, "--help")) {
+    const bool has_value = i + 1 < argc;
+    if (!std::strcmp(a, "--")) {
+      options_end = true;
+    } else if (!std::strcmp(a, "--help")) {
       usage(info, stdout);
       return Parsed::ExitOk;
-    }
-    if (!std::strcmp(a, "--version")) {
+    } else if (!std::strcmp(a, "--version")) {
       std::printf("%s (%s) 0.1.0\n", info.name, info.title);
       return Parsed::ExitOk;
-    }
-    if (!std::strcmp(a, "--headless")) {
+    } else if (!std::strcmp(a, "--headless")) {
       out.headless = true;
     } else if (!std::strcmp(a, "--print") && info.offers_print) {
       out.print = true;
-    } else if (!std::strcmp(a, "--snapshot") && i + 1 < argc) {
+    } else if (!std::strcmp(a, "--snapshot")) {
+      if (!has_value || !*argv[i + 1]) return wrong(info, "--snapshot needs a file name");
       out.snapshot = argv[++i];
-    } else if (!std::strcmp(a, "--exit-after") && i + 1 < argc) {
+    } else if (!std::strcmp(a, "--exit-after")) {
       char* end = nullptr;
-      out.exit_after = std::strtod(argv[++i], &end);
-      if (!end || *end || out.exit_after < 0 || out.exit_after > 1e9) {
-        std::fprintf(stderr, "%s: --exit-after needs a number of seconds\n", info.name);
-        return Parsed::ExitUsage;
+      if (has_value) out.exit_after = std::strtod(argv[++i], &end);
+      if (!has_value || !end || end == argv[i] || *end || !(out.exit_after >= 0) || out.exit_after > 1e9) {
+        return wrong(info, "--exit-after needs a number of seconds");
       }
     } else {
-      std::fprintf(stderr, "%s: unknown option %s\n", info.name, a);
-      usage(info, stderr);
-      return Parsed::ExitUsage;
+      return wrong(info, std::string("unknown option ") + a);
     }
   }
+  const size_t most = *info.arguments ? 1 : 0;
+  if (out.arguments.size() > most) return wrong(info, "unexpected argument " + out.arguments[most]);
   return Parsed::Run;
 }
 
+void raise_descriptor_limit() {
+  rlimit limit {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 void start_display(const Options& options) {
+  raise_descriptor_limit();
+  reserve_descriptors_for_saving();
   // Blocked here, before any thread starts, so that every thread inherits the mask and only
-  // the waiting thread of watch_main_frame() receives them.
+  // the signal thread receives them.
   const sigset_t set = closing_signals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  // A reader that went away (--print | head) or a peer that hung up is a failed write, not
+  // the end of the program.
+  signal(SIGPIPE, SIG_IGN);
+  answer_signals();
   choose_display(options.headless ? Display::Headless : Display::Automatic);
 }
 
 void watch_main_frame(HWND frame, const Options& options) {
   if (!frame) return;
-  close_on_signals(frame);
+  watched_frame.store(frame);
   if (options.exit_after < 0) return;
   exit_frame = frame;
   WinRegisterClass(0, "TavixExitTimer", exit_timer_proc, 0, 0);
@@ -130,16 +176,6 @@ void finish(const Options& options) {
   }
 }
 
-std::string program_path(const char* name) {
-  std::string folder;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg == '/') {
-    folder = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::string(home && *home ? home : ".") + "/.config";
-  }
-  return folder + "/tavix/" + name + ".exe";
-}
+std::string program_path(const char* name) { return config_folder() + "/" + name + ".exe"; }
 
 }  // namespace tvx::app

@@ -21,26 +21,36 @@ struct Options {
 struct ProgramInfo {
   const char* name;         // "tvx_pipe"
   const char* title;        // "Tavix Pipe Monitor"
-  const char* arguments;    // "[configuration file]" or ""
+  const char* arguments;    // "[configuration file]" (one argument at most) or "" (none)
   bool offers_print;
+  bool makes_pipes = false;  // --help names the folder of its named pipes
 };
 
 enum class Parsed { Run, ExitOk, ExitUsage };
-// Parses argv; --help and --version print and give ExitOk, a bad option prints the usage to
-// standard error and gives ExitUsage.
+// Parses argv; --help and --version print and give ExitOk. An unknown option (any argument
+// that starts with "-", but "--" ends the options), a missing option value or more
+// arguments than the program takes prints what is wrong and the usage to standard error and
+// gives ExitUsage.
 Parsed parse_options(const ProgramInfo& info, int argc, char** argv, Options& out);
 
-// Chooses the display (headless when asked or when there is no X display). Call it before
-// any thread starts.
+// Raises the soft limit of open descriptors to the hard one (a bar of many pipe cells keeps
+// a descriptor per pipe). start_display() does it.
+void raise_descriptor_limit();
+
+// Chooses the display (headless when asked or when there is no X display) and from then on
+// answers Ctrl+C, SIGTERM and SIGHUP: before the main frame is watched they end the program
+// at once (nothing is there to save yet). Also raises the descriptor limit, keeps
+// descriptors for saving, and ignores SIGPIPE. Call it before any thread starts.
 void start_display(const Options& options);
-// Once the main frame exists: closes it through WM_CLOSE (which saves) on Ctrl+C, SIGTERM
-// or SIGHUP, and after options.exit_after seconds when that was asked for.
+// Once start-up is done: Ctrl+C, SIGTERM or SIGHUP close the frame through WM_CLOSE (which
+// saves) and a second one ends the program at once; closes it after options.exit_after
+// seconds when that was asked for.
 void watch_main_frame(HWND frame, const Options& options);
 // After the message loop: writes the snapshot when one was asked for.
 void finish(const Options& options);
 
 // The path that stands for the program's own executable: <config folder>/<name>.exe, where
-// the config folder is $XDG_CONFIG_HOME/tavix or ~/.config/tavix. Deriving the
+// the config folder is $XDG_CONFIG_HOME/tavix or ~/.config/tavix (config_folder()). Deriving the
 // configuration file from it (last three characters -> "Cfg") gives <name>.Cfg there.
 std::string program_path(const char* name);
 
