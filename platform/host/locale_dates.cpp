@@ -118,8 +118,10 @@ LocaleDates analyse_date_formats(std::string_view date_format, std::string_view 
   }
   out.date_separator = separator_between(
       date, [](Field f) { return f == Field::Day || f == Field::Month || f == Field::Year; });
+  if (out.date_separator.empty()) out.date_separator = out.order == DateOrder::YearMonthDay ? "-" : "/";
   out.time_separator =
       separator_between(pieces_of(time_format), [](Field f) { return f == Field::Hour || f == Field::Minute; });
+  if (out.time_separator.empty()) out.time_separator = ":";
   return out;
 }
 

@@ -26,14 +26,18 @@ TEST(AnalyseDateFormats, Table) {
       {"%D", "%r", MonthDayYear, "/", ":"},
       {"%Y. %m. %d.", "%H:%M:%S", YearMonthDay, ".", ":"},     // hu_HU: spaces dropped
       {"%-d.%-m.%Y", "%-H:%M", DayMonthYear, ".", ":"},        // flags
-      {"%Ey%Em%Ed", "%OH:%OM", YearMonthDay, "", ":"},         // modifiers, no separator
+      {"%Ey%Em%Ed", "%OH:%OM", YearMonthDay, "-", ":"},        // modifiers, no separator
       {"%d %b %Y", "%H:%M", DayMonthYear, " ", ":"},           // only a space
-      {"%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", "%H\xe6\x99\x82%M\xe5\x88\x86", YearMonthDay, "", ""},
+      // ja_JP, zh_CN: signs of several bytes between the fields
+      {"%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", "%H\xe6\x99\x82%M\xe5\x88\x86", YearMonthDay, "-", ":"},
+      {"%Y\xeb\x85\x84 %m\xec\x9b\x94 %d\xec\x9d\xbc", "%H\xec\x8b\x9c %M\xeb\xb6\x84", YearMonthDay, "-",
+       ":"},  // ko_KR
       {"%a %d %b %Y", "%I:%M:%S %p", DayMonthYear, " ", ":"},  // weekday first
-      {"%d de %B de %Y", "%Hh%M", DayMonthYear, "", ""},       // words between fields
-      {"", "", MonthDayYear, "", ""},
-      {"%%d/%m", "%H", MonthDayYear, "", ""},                  // "%%" is a percent sign
-      {"%d/%", "%H:", MonthDayYear, "", ""},                   // format cut short
+      {"%d de %B de %Y", "%Hh%M", DayMonthYear, "/", ":"},     // words between fields
+      {"%m%d%y", "%H%M", MonthDayYear, "/", ":"},              // nothing between fields
+      {"", "", MonthDayYear, "/", ":"},
+      {"%%d/%m", "%H", MonthDayYear, "/", ":"},                // "%%" is a percent sign
+      {"%d/%", "%H:", MonthDayYear, "/", ":"},                 // format cut short
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.date_format) + " | " + c.time_format);
