@@ -1,10 +1,14 @@
 // The displayed text from a source's value, and the colours a cell's rules choose for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
 
 #include "pipe/core/cell_colors.h"
 #include "pipe/core/compose.h"
+#include "pipe/core/config_io.h"
 #include "platform/gpi/gpi.h"
 
 namespace tvx::pipe {
@@ -77,6 +81,41 @@ TEST(ColorRules, FirstMatchWinsAndZeroMeansTheBarDefault) {
     const CellColors colors = effective_colors(cell, 0, 15);
     EXPECT_EQ(colors.text, c.fore) << c.text;
     EXPECT_EQ(colors.back, c.back) << c.text;
+  }
+}
+
+// Every colour rule of the demo file, against the texts its cells really show: the rule
+// values are written as the texts are ("80%", not "80"), or length-first comparison turns
+// 1 % red.
+TEST(ColorRules, TheDemoColoursItsCellsAsMeant) {
+  Settings settings = builtin_settings();
+  const std::string demo = std::string(std::getenv("TVX_SOURCE_DIR")) + "/pipe/demo/demo.cfg";
+  const std::vector<CELL> cells = load_configuration(demo.c_str(), settings, true);
+  ASSERT_EQ(cells.size(), 11u);
+  struct Case {
+    size_t cell;
+    const char* text;
+    LONG fore, back;
+  } cases[] = {
+      {3, "CPU: 01%", CLR_WHITE, CLR_DARKGRAY},   {3, "CPU: 50%", CLR_WHITE, CLR_DARKGRAY},
+      {3, "CPU: 51%", CLR_BLACK, CLR_YELLOW},     {3, "CPU: 80%", CLR_BLACK, CLR_YELLOW},
+      {3, "CPU: 81%", CLR_WHITE, CLR_RED},        {3, "CPU: 100%", CLR_WHITE, CLR_RED},
+      {3, "CPU: n/a", CLR_WHITE, CLR_DARKGRAY},   {6, "Mail: no mail", CLR_WHITE, CLR_DARKGRAY},
+      {6, "Mail: 1", CLR_YELLOW, CLR_DARKRED},    {6, "Mail: 12", CLR_YELLOW, CLR_DARKRED},
+  };
+  std::set<size_t> checked;
+  for (const Case& c : cases) {
+    CELL cell(static_cast<const CELLCONFIG&>(cells[c.cell]));
+    std::snprintf(cell.text, sizeof cell.text, "%s", c.text);
+    const CellColors colors = effective_colors(cell, settings.textcolor, settings.cellcolor);
+    EXPECT_EQ(colors.text, c.fore) << c.text;
+    EXPECT_EQ(colors.back, c.back) << c.text;
+    checked.insert(c.cell);
+  }
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const bool has_rules = std::any_of(std::begin(cells[i].colorrules), std::end(cells[i].colorrules),
+                                       [](const COLORRULE& r) { return r.op != RULE_OFF; });
+    EXPECT_EQ(has_rules, checked.count(i) == 1) << "cell " << i << " has rules nothing here checks";
   }
 }
 
