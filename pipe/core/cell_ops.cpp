@@ -109,7 +109,7 @@ void copy_cell(Monitor& m, size_t i) {
 }
 
 void print_cells(Monitor& m) {
-  if (m.print_to == nullptr) return;
+  if (!m.printer) return;
   std::string line;
   for (const CELL& cell : m.cells.cells()) {
     if (cell.width == 0 || cell.text[0] == '\0') continue;
@@ -118,8 +118,7 @@ void print_cells(Monitor& m) {
   }
   if (line == m.printed) return;
   m.printed = line;
-  std::fprintf(m.print_to, "%s\n", line.c_str());
-  std::fflush(m.print_to);
+  m.printer->print(line);
 }
 
 }  // namespace tvx::pipe

@@ -4,11 +4,13 @@
 #include "pipe/core/cells_config.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -25,28 +27,34 @@ using Line = char[256];
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// True for the keys a load asks for: "count" and prefix + "%03i" of an index below kMaxCells.
-bool wanted_key(const char* key) {
-  if (std::strcmp(key, "count") == 0) return true;
-  for (const char* prefix : kKeyPrefixes) {
-    const size_t n = std::strlen(prefix);
-    if (std::strncmp(key, prefix, n) != 0) continue;
+// For a key of a cell ("cell" + "%03i" and the like): its index, and which of
+// kKeyPrefixes it has in *prefix; -1 for any other key.
+int cell_key(const char* key, size_t* prefix) {
+  for (size_t p = 0; p < std::size(kKeyPrefixes); ++p) {
+    const size_t n = std::strlen(kKeyPrefixes[p]);
+    if (std::strncmp(key, kKeyPrefixes[p], n) != 0) continue;
     const char* digits = key + n;
     const size_t count = std::strlen(digits);
-    if (count < 3 || count > 4) continue;
+    if (count < 3 || count > 9) continue;
     if (!std::all_of(digits, digits + count, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
       continue;
     const int index = std::atoi(digits);
-    char formatted[8];
+    char formatted[16];
     std::snprintf(formatted, sizeof formatted, "%03i", index);
-    if (index < kMaxCells && std::strcmp(formatted, digits) == 0) return true;
+    if (std::strcmp(formatted, digits) != 0) continue;
+    *prefix = p;
+    return index;
   }
-  return false;
+  return -1;
 }
 
-// The first "cells" section of the file, key by key.
+// The first "cells" section of the file, key by key: the keys of the shown cells by name,
+// those of cells past kMaxCells by index.
 class SectionIndex {
  public:
+  using Value = std::optional<std::string>;  // none: a line that is just the key
+  using Extra = std::array<std::optional<Value>, std::size(kKeyPrefixes)>;
+
   explicit SectionIndex(INIFILE& reader) {
     FILE* stream = reader.stream;
     if (stream == nullptr) return;
@@ -70,9 +78,17 @@ class SectionIndex {
         value = equals + 1;
         for (char* end = equals; end > text + 1 && is_blank(end[-1]); --end) end[-1] = '\0';
       }
-      if (!wanted_key(text)) continue;
-      // A line that is just the key answers "no value", like any later line would not.
-      values_.try_emplace(text, value ? std::optional<std::string>(value) : std::nullopt);
+      // A line that is just the key answers "no value", like any later line would not; the
+      // first line of a key wins.
+      const Value v = value ? Value(value) : std::nullopt;
+      size_t prefix = 0;
+      const int index = std::strcmp(text, "count") == 0 ? 0 : cell_key(text, &prefix);
+      if (index < 0) continue;
+      if (index < kMaxCells) {
+        values_.try_emplace(text, v);
+      } else if (!extras_[index][prefix]) {
+        extras_[index][prefix] = v;
+      }
     }
   }
 
@@ -84,8 +100,24 @@ class SectionIndex {
     return true;
   }
 
+  // The keys of the cells from kMaxCells up to count, as read.
+  UnshownCells unshown(LONG count) const {
+    UnshownCells out;
+    for (const auto& [index, keys] : extras_) {
+      if (index >= count) break;
+      UnshownCells::Keys cell;
+      for (size_t p = 0; p < keys.size(); ++p) {
+        if (keys[p]) cell.emplace_back(kKeyPrefixes[p], *keys[p]);
+      }
+      out.cells.emplace_back(index - kMaxCells, std::move(cell));
+      out.count = index - kMaxCells + 1;
+    }
+    return out;
+  }
+
  private:
-  std::unordered_map<std::string, std::optional<std::string>> values_;
+  std::unordered_map<std::string, Value> values_;
+  std::map<int, Extra> extras_;
 };
 
 LONG decimal(const char* text) {
@@ -148,14 +180,12 @@ void read_colors_line(char* line, CELLCONFIG& c) {
   }
 }
 
-// The log buffer of a cell that logs; logging goes off when it cannot be had.
+// The log buffer of a cell that logs, at most kMaxLogKb however large logsize is (logsize
+// itself stays as read, and so does file logging); logging goes off when no memory can be
+// had.
 void allocate_log(CELL& cell) {
-  if (!(cell.flags & CELL_LOG) || cell.logsize == 0) return;
-  if (cell.logsize < 0 || cell.logsize > kMaxLogKb) {
-    cell.flags &= ~CELL_LOG;
-    return;
-  }
-  const size_t bytes = static_cast<size_t>(cell.logsize) * 1024;
+  if (!(cell.flags & CELL_LOG) || cell.logsize <= 0) return;
+  const size_t bytes = static_cast<size_t>(std::min(cell.logsize, kMaxLogKb)) * 1024;
   CellLog& log = cell.work->log;
   log.buffer.reset(new (std::nothrow) char[bytes]());
   if (!log.buffer) {
@@ -197,7 +227,8 @@ int field(const char (&text)[N]) {
 
 }  // namespace
 
-std::vector<CELL> load_cells(INIFILE& reader, const NUMBERFORMAT& default_numbers, bool tcpip) {
+std::vector<CELL> load_cells(INIFILE& reader, const NUMBERFORMAT& default_numbers, bool tcpip,
+                             UnshownCells* unshown) {
   std::vector<CELL> cells;
   if (!reader.is_open()) return cells;
   const SectionIndex keys(reader);
@@ -206,11 +237,13 @@ std::vector<CELL> load_cells(INIFILE& reader, const NUMBERFORMAT& default_number
   if (count < 1) return cells;
   cells.resize(static_cast<size_t>(std::min<LONG>(count, kMaxCells)));
   for (size_t i = 0; i < cells.size(); ++i) load_cell(keys, static_cast<int>(i), default_numbers, tcpip, cells[i]);
+  if (unshown != nullptr) *unshown = keys.unshown(count);
   return cells;
 }
 
-void write_cells(FILE* out, std::span<const CELL> cells) {
-  std::fprintf(out, "[%s]\ncount=%i", kSection, static_cast<int>(cells.size()));
+void write_cells(FILE* out, std::span<const CELL> cells, const UnshownCells* unshown) {
+  const int shown = static_cast<int>(cells.size());
+  std::fprintf(out, "[%s]\ncount=%i", kSection, shown + (unshown ? unshown->count : 0));
   int i = 0;
   for (const CELL& c : cells) {
     const LONG type = c.type >= 0 && c.type < TYPE_COUNT ? c.type : TYPE_CPULOAD;
@@ -231,6 +264,14 @@ void write_cells(FILE* out, std::span<const CELL> cells) {
       write_number_format(out, c.numbers);
     }
     ++i;
+  }
+  if (unshown != nullptr) {
+    for (const auto& [offset, keys] : unshown->cells) {
+      std::fputs("\n", out);
+      for (const auto& [prefix, value] : keys) {
+        std::fprintf(out, "\n%s%03i%s%s", prefix, shown + offset, value ? "=" : "", value ? value->c_str() : "");
+      }
+    }
   }
   std::fputs("\n\n", out);
 }

@@ -7,16 +7,20 @@
 #include <vector>
 
 #include "pipe/core/cell.h"
+#include "pipe/core/cells_config.h"
 #include "pipe/core/settings.h"
 
 namespace tvx::pipe {
 
-// Reads the file into settings (which start as the built-in ones) and returns its cells.
-// A file that cannot be read leaves every built-in value and gives no cells; the fonts are
-// read (or made built-in) either way.
-std::vector<CELL> load_configuration(const char* path, Settings& settings, bool tcpip);
+// Reads the file into settings (which start as the built-in ones) and returns its cells; the
+// cells past kMaxCells go to *unshown (said on standard error). A file that cannot be read
+// leaves every built-in value and gives no cells; the fonts are read (or made built-in)
+// either way.
+std::vector<CELL> load_configuration(const char* path, Settings& settings, bool tcpip,
+                                     UnshownCells* unshown = nullptr);
 
 // Writes the whole file; x and y are the bar's position as saved.
-void write_configuration(FILE* out, const Settings& settings, std::span<const CELL> cells, LONG x, LONG y);
+void write_configuration(FILE* out, const Settings& settings, std::span<const CELL> cells, LONG x, LONG y,
+                         const UnshownCells* unshown = nullptr);
 
 }  // namespace tvx::pipe

@@ -13,8 +13,10 @@
 #include "library/tavix.h"
 #include "pipe/core/bindings.h"
 #include "pipe/core/cell_table.h"
+#include "pipe/core/cells_config.h"
 #include "pipe/core/engine.h"
 #include "pipe/core/settings.h"
+#include "platform/app/line_printer.h"
 #include "platform/dos/dos.h"
 
 namespace tvx::pipe {
@@ -66,11 +68,12 @@ class Monitor {
   ULONG library_module = 0;  // TVX_INIT's result: where dialog 2100 comes from
   bool library_started = false;
   std::string config_file;
+  UnshownCells unshown;  // cells the file lists past the shown ones, saved back unchanged
   EXCEPTIONREGISTRATIONRECORD exception_record{};
   kit::StartupReport startup{"Tavix Pipe Monitor startup error :("};
 
   // --print: the visible cells' texts, one line whenever one of them changes.
-  FILE* print_to = nullptr;
+  std::unique_ptr<app::LinePrinter> printer;
   std::string printed;
 };
 

@@ -18,7 +18,7 @@ bool save(Monitor& m) {
   app::AtomicFile file(m.config_file);
   if (!file.stream()) return false;
   write_configuration(file.stream(), m.settings, m.cells.cells(),
-                      static_cast<LONG>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), swp.y);
+                      static_cast<LONG>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), swp.y, &m.unshown);
   return file.commit();
 }
 

@@ -77,7 +77,7 @@ void start_up(Monitor& m, const char* config_argument) {
   fatal(m, create_description_window(m) != NULLHANDLE);
   if (m.frame) WinSetWindowText(m.frame, kTitle);
 
-  m.cells.replace(load_configuration(m.config_file.c_str(), m.settings, m.bindings.tcpip()));
+  m.cells.replace(load_configuration(m.config_file.c_str(), m.settings, m.bindings.tcpip(), &m.unshown));
 
   const bool placed = m.frame && WinSetWindowPos(m.frame, HWND_TOP, addressable(m.settings.x),
                                                  addressable(m.settings.y), 0, 0, SWP_MOVE);

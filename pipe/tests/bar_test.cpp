@@ -1,8 +1,9 @@
 // The bar on the headless desktop: start-up without a file, ticking time cells, sizes and
 // grow directions, lazy shrink, corner binding, dragging, the description on hover, the
 // cell commands, the display-on-top modes, and what closing writes.
-#include <cstring>
+#include <unistd.h>
 
+#include <cstring>
 #include <memory>
 
 #include "kit/testing/floating_rules.h"
@@ -315,18 +316,19 @@ TEST_F(BarTest, AlwaysOnTopComesBackWithinASecond) {
 }
 
 TEST_F(BarTest, PrintWritesALineWheneverAShownTextChanges) {
-  char* text = nullptr;
-  size_t size = 0;
-  m_.print_to = open_memstream(&text, &size);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  m_.printer = std::make_unique<app::LinePrinter>(ends[1]);
   start(piper() + cells({"clock,white,C,,,1,8", "pipe,white,P,In: ,,1,8"}));
   tick();
   set_cell_text(m_, 1, "x");
   set_cell_text(m_, 1, "x");
+  set_cell_text(m_, 1, "\x1b[2J");  // a terminal's command from a pipe is shown, not obeyed
   tick();
-  std::fclose(m_.print_to);
-  m_.print_to = nullptr;
-  EXPECT_EQ(std::string(text, size), "14:05\n14:05 | In: x\n");
-  std::free(text);
+  m_.printer.reset();
+  ::close(ends[1]);
+  EXPECT_EQ(test::read_file("/dev/fd/" + std::to_string(ends[0])), "14:05\n14:05 | In: x\n14:05 | In: \\x1b[2J\n");
+  ::close(ends[0]);
 }
 
 TEST_F(BarTest, TheMenuOffersCellItemsOnlyOverACellAndHoldsOffTheDescription) {

@@ -24,11 +24,11 @@ std::vector<CELL> load(const std::string& cells_section, bool tcpip = true) {
   return load_cells(reader, builtin_number_format(), tcpip);
 }
 
-std::string written(std::span<const CELL> cells) {
+std::string written(std::span<const CELL> cells, const UnshownCells* unshown = nullptr) {
   char* text = nullptr;
   size_t size = 0;
   FILE* mem = open_memstream(&text, &size);
-  write_cells(mem, cells);
+  write_cells(mem, cells, unshown);
   std::fclose(mem);
   std::string out(text, size);
   std::free(text);
@@ -74,7 +74,7 @@ TEST(LoadCells, MissingAndOddItems) {
       "cell003=weird,Purple,n,p,e,1,8\ncolors003=green\n"     // unknown keyword and colour
       "cell004=clock\ncolors004=\n"                           // missing colour items: default
       "cell005=clock,white,n,p,e,1,9\nlog005=0,\n"            // log size 0 becomes 2
-      "cell006=clock,white,n,p,e,1,9\nlog006=2000000000,x\n"  // a log no one can have: logging off
+      "cell006=clock,white,n,p,e,1,9\nlog006=2000000000,x\n"  // a log past 64 KB keeps 64 KB
       "cell007=clock,white,n,p,e,1,8\ncolors007=red,<,5\n");  // rule without colours
   ASSERT_EQ(cells.size(), 8u);
   EXPECT_EQ(cells[0].flags, CELL_ENABLED);
@@ -96,8 +96,9 @@ TEST(LoadCells, MissingAndOddItems) {
   EXPECT_EQ(cells[5].logsize, 2);
   EXPECT_EQ(cells[5].work->log.capacity, 2048u);
   EXPECT_TRUE(cells[5].flags & CELL_LOG);
-  EXPECT_EQ(cells[6].work->log.capacity, 0u);
-  EXPECT_FALSE(cells[6].flags & CELL_LOG);
+  EXPECT_EQ(cells[6].work->log.capacity, 64u * 1024);
+  EXPECT_TRUE(cells[6].flags & CELL_LOG);  // and so does the log file
+  EXPECT_EQ(cells[6].logsize, 2000000000);  // written back as read
   EXPECT_EQ(cells[7].colorrules[0].op, RULE_LESS);
   EXPECT_EQ(cells[7].colorrules[0].textcolor, 0);
   EXPECT_EQ(cells[7].colorrules[0].cellcolor, 0);
@@ -135,6 +136,13 @@ TEST(LoadCells, KeysAreFoundAsTheReaderFindsThem) {
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(cells[0].flags, 0u);  // the bare key line answered first
   EXPECT_STREQ(cells[1].name, "second");
+}
+
+TEST(LoadCells, TheRestOfAnOverLongLineIsNoKeyOfItsOwn) {
+  const std::string crafted = "changeapp000=" + std::string(255 - 13, 'x') + "clickapp000=evil\n";
+  const auto cells = load("[cells]\ncount=1\ncell000=clock,white,c,,,1,24\n" + crafted);
+  EXPECT_EQ(cells[0].changeapp, std::string(242, 'x'));
+  EXPECT_STREQ(cells[0].clickapp, "");
 }
 
 constexpr char kJunk[] = "\x00\xff[cells]\ncount=3\x00zz\ncell000=\x01\x02,\xff\n";
@@ -203,6 +211,31 @@ TEST(WriteCells, WhatIsWrittenLoadsBackTheSame) {
   const auto again = load(first);
   EXPECT_EQ(written(again), first);
   EXPECT_EQ(again[9].work->log.capacity, 2048u);
+}
+
+TEST(WriteCells, CellsPastTheLimitAreKeptAndWrittenBackUnchanged) {
+  std::vector<CELL> cells;
+  for (int i = 0; i < kMaxCells + 3; ++i) {
+    cells.push_back(sample_cell(i % TYPE_COUNT));
+    std::snprintf(cells.back().name, sizeof cells.back().name, "cell %i", i);
+  }
+  const std::string file = written(cells);
+  TempFolder folder;
+  INIFILE reader(folder.write("t.cfg", file).c_str(), "rt");
+  UnshownCells unshown;
+  std::vector<CELL> shown = load_cells(reader, builtin_number_format(), true, &unshown);
+  ASSERT_EQ(shown.size(), static_cast<size_t>(kMaxCells));
+  EXPECT_EQ(unshown.count, 3);
+  EXPECT_EQ(written(shown, &unshown), file);
+
+  // With one shown cell gone, the first unshown one moves up and is shown next time.
+  shown.erase(shown.begin());
+  INIFILE again(folder.write("u.cfg", written(shown, &unshown)).c_str(), "rt");
+  UnshownCells rest;
+  const std::vector<CELL> next = load_cells(again, builtin_number_format(), true, &rest);
+  ASSERT_EQ(next.size(), static_cast<size_t>(kMaxCells));
+  EXPECT_STREQ(next.back().name, "cell 1000");
+  EXPECT_EQ(rest.count, 2);
 }
 
 }  // namespace
