@@ -2,6 +2,7 @@
 // one-second tick with the hover check and the display-on-top modes (the kit's floating
 // rules), the mouse, and the description window beside the hovered cell.
 #include <cstring>
+#include <string>
 
 #include "kit/client_window.h"
 #include "pipe/core/monitor.h"
@@ -235,7 +236,8 @@ void hover_check(Monitor& m, LONG x, LONG y, bool quiet) {
   if (i < 0 || quiet || !m.desc) return;
   SWP swp{};
   WinQueryWindowPos(m.frame, &swp);
-  m.desc->SETTEXT(m.cells[i].name);
+  const CELL& cell = m.cells[i];
+  m.desc->SETTEXT(cell.problem.empty() ? cell.name : (std::string(cell.name) + ": " + cell.problem).c_str());
   m.desc->ADJUSTSIZE(&m.settings.desc_font, m.client);
   m.desc->ADJUSTPOS(swp.x + cell_left(m, static_cast<size_t>(i)), swp.y + 2, 0, bar_height(m) - 4, 0);
 }

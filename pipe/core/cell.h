@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <type_traits>
 
 #include "platform/base/types.h"
@@ -153,6 +154,7 @@ struct CELL : CELLCONFIG {
 
   LONG width = 0;             // pixels taken on the bar; 0: not shown
   CHAR text[kTextSize] = {};  // prefix and value as displayed
+  std::string problem;        // why the cell cannot work (no pipe could be made); its description says it
   ULONG id = 0;               // unique for the program's life; survives reordering
   std::shared_ptr<CellWork> work = std::make_shared<CellWork>();
 };

@@ -23,21 +23,9 @@ std::mutex& file_lock() {
   return *lock;
 }
 
-// Opening a FIFO that nobody reads, or a device, would stop the caller; only a regular file,
-// or none yet, is written.
-bool may_open(const char* path) {
-  FINDBUF_LEVEL1 found{};
-  ULONG count = 1;
-  HDIR search = HDIR_CREATE;
-  const ULONG everything = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
-  if (DosFindFirst(path, &search, everything, &found, sizeof found, &count, FIL_STANDARD) != NO_ERROR) return true;
-  DosFindClose(search);
-  return (found.attributes & (FILE_SYSTEM | FILE_DIRECTORY)) == 0;
-}
-
 void append_to_file(const char* path, const char* entry, size_t length) {
   std::lock_guard lock(file_lock());
-  if (!may_open(path)) return;
+  // DosOpen takes only a regular file and never blocks on a FIFO or a device.
   HFILE file = NULLHANDLE;
   ULONG action = 0;
   if (DosOpen(path, &file, &action, 0, kArchived, kCreateOrOpen, kNoInheritWriteOnly, nullptr) != NO_ERROR) return;

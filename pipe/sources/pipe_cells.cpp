@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "pipe/sources/sources.h"
+#include "platform/app/user_files.h"
 #include "platform/dos/files.h"
 #include "platform/dos/semaphores.h"
 
@@ -17,6 +19,18 @@ namespace {
 constexpr ULONG kPipeMode = NP_NOWAIT | NP_TYPE_BYTE | NP_READMODE_BYTE | 1;
 constexpr ULONG kPipeBufferBytes = 128;
 constexpr ULONG kLastKey = 0xFFFF;  // state records carry keys in 16 bits
+
+// Why a cell got no pipe, in the user's words.
+std::string pipe_failure(APIRET rc) {
+  switch (rc) {
+    case ERROR_PIPE_BUSY: return "another cell or program has that pipe";
+    case ERROR_ACCESS_DENIED: return "its place is taken by something that is no pipe (a folder?)";
+    case ERROR_PATH_NOT_FOUND: return "the pipe folder " + dos::pipe_folder() + " cannot be used (not a folder of ours)";
+    case ERROR_INVALID_NAME: return "that is no pipe name";
+    case ERROR_TOO_MANY_OPEN_FILES: return "too many open files";
+    default: return "error " + std::to_string(rc);
+  }
+}
 
 void reconnect(HPIPE pipe) {
   DosDisConnectNPipe(pipe);
@@ -69,6 +83,7 @@ ULONG PipeListener::key_of(const CELL& cell) {
 
 void PipeListener::open(CELL& cell, HEV sem) {
   close(cell);
+  cell.problem.clear();
   if (cell.name[0] == '\0') {
     std::memcpy(cell.name, cell.data, kNameSize - 1);
     cell.name[kNameSize - 1] = '\0';
@@ -87,6 +102,8 @@ void PipeListener::open(CELL& cell, HEV sem) {
     std::lock_guard lock(lock_);
     if (rc != NO_ERROR) {
       open_.erase(key);
+      cell.problem = "no pipe " + std::string(cell.data) + ": " + pipe_failure(rc);
+      app::say_once("cell \"" + std::string(cell.name) + "\": " + cell.problem);
       return;
     }
     open_[key].pipe = pipe;  // known before the semaphore can report it

@@ -2,11 +2,13 @@
 // for the next writer, one pipe per name, disabled cells, expiry, cells stopped and removed
 // under a busy writer; and the listener alone: keys within 16 bits and its flow limits.
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "pipe/sources/cell_log.h"
 #include "pipe/tests/bar_fixture.h"
 #include "pipe/tests/pipe_support.h"
+#include "platform/headless/headless.h"
 
 namespace tvx::pipe {
 namespace {
@@ -60,6 +62,26 @@ TEST_F(PipeCells, OnePipePerNameAndDisabledCellsKeepTheirs) {
   EXPECT_STREQ(m_.cells[1].text, "");
   EXPECT_STREQ(m_.cells[2].text, "");  // not shown, but logged
   EXPECT_EQ(log(2), "*Started*\r\noff\r\n");
+}
+
+TEST_F(PipeCells, APipeThatCannotBeMadeIsToldOnceAndInItsDescription) {
+  std::filesystem::create_directories(tvx::dos::pipe_path("\\PIPE\\TAKEN"));  // a folder in its place
+  ::testing::internal::CaptureStderr();
+  start(piper() + cells({"pipe,white,Taken,,none,1,8\ndata000=\\PIPE\\TAKEN"}));
+  stop_cell(m_, 0);
+  start_cell(m_, 0);  // tried again: nothing new to tell
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string problem = "no pipe \\PIPE\\TAKEN: its place is taken by something that is no pipe (a folder?)";
+  EXPECT_EQ(m_.cells[0].problem, problem);
+  EXPECT_NE(said.find(": cell \"Taken\": " + problem + "\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+
+  set_cell_text(m_, 0, "");  // the empty text "none" makes it visible
+  const POINTL p = in_cell(0);
+  headless::move_pointer(p.x, p.y);
+  tvx::testing::settle();
+  ASSERT_NE(m_.desc, nullptr);
+  EXPECT_EQ(std::string(m_.desc->text), "Taken: " + problem);
 }
 
 TEST_F(PipeCells, AnExpiringValueGoesAfterItsPeriod) {

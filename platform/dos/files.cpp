@@ -94,8 +94,11 @@ class DeviceObject final : public OpenObject {
   std::unique_ptr<Device> device_;
 };
 
+// Files are opened without blocking (a FIFO or a device at a user's path would hold the caller
+// in open() or read()) and kept only when the open descriptor is a regular file: nothing is
+// looked at by name first, so nothing can be swapped in between.
 APIRET open_file(PCSZ name, HFILE* file, ULONG* action, ULONG attribute, ULONG open_flags, ULONG open_mode) {
-  int flags = O_CLOEXEC;
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (open_mode & 0x7) {
     case OPEN_ACCESS_READONLY: flags |= O_RDONLY; break;
     case OPEN_ACCESS_WRITEONLY: flags |= O_WRONLY; break;
@@ -115,6 +118,7 @@ APIRET open_file(PCSZ name, HFILE* file, ULONG* action, ULONG attribute, ULONG o
   if (if_exists != OPEN_ACTION_FAIL_IF_EXISTS) {
     fd = open(name, flags | (if_exists == OPEN_ACTION_REPLACE_IF_EXISTS ? O_TRUNC : 0));
     if (fd >= 0) taken = if_exists == OPEN_ACTION_REPLACE_IF_EXISTS ? FILE_TRUNCATED : FILE_EXISTED;
+    else if (errno == ENXIO) return ERROR_ACCESS_DENIED;  // a FIFO nobody reads
     else if (errno != ENOENT) return from_errno(errno);
   }
   if (fd < 0) {
@@ -124,7 +128,7 @@ APIRET open_file(PCSZ name, HFILE* file, ULONG* action, ULONG attribute, ULONG o
     taken = FILE_CREATED;
   }
   struct stat s {};
-  if (fstat(fd, &s) == 0 && S_ISDIR(s.st_mode)) {
+  if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
     ::close(fd);
     return ERROR_ACCESS_DENIED;
   }

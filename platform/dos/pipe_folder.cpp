@@ -37,6 +37,7 @@ int enter_folder(int parent, const std::string& name) {
   if (fstat(fd, &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != geteuid() ||
       ((s.st_mode & 077) != 0 && fchmod(fd, 0700) != 0)) {
     close(fd);
+    errno = EACCES;
     return -1;
   }
   return fd;
@@ -86,8 +87,12 @@ int open_pipe_parent(const std::vector<std::string>& components) {
   chain.insert(chain.end(), components.begin(), components.end() - 1);
   for (const std::string& name : chain) {
     const int next = enter_folder(fd, name);
+    const int error = errno;
     close(fd);
-    if (next < 0) return -1;
+    if (next < 0) {
+      errno = error;  // the caller tells a lack of descriptors from a refused folder
+      return -1;
+    }
     fd = next;
   }
   return fd;

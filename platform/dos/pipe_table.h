@@ -30,7 +30,8 @@ constexpr uint64_t kNudgeKey = 0;  // epoll key of the watcher's wake-up descrip
 
 struct Pipe {
   std::string relative;  // inside the pipe folder: the one-instance key
-  int folder_fd = -1;    // the folder holding the FIFO
+  std::string folder;    // the folder holding the FIFO, inside the pipe folder ("" or "TP/")
+  int folder_fd = -1;    // the table's descriptor of that folder, shared by its pipes
   std::string leaf;
   int read_fd = -1;      // -1: broken (the FIFO vanished and could not be made again)
   dev_t device = 0;      // identity of our FIFO, so we never remove or read another
@@ -59,9 +60,17 @@ struct Watcher {
   }
 };
 
+// One descriptor per folder, however many pipes it holds: a bar of hundreds of pipe cells
+// then costs one descriptor per pipe.
+struct SharedFolder {
+  int fd = -1;
+  int users = 0;
+};
+
 struct PipeTable {
   std::mutex mutex;
   std::map<uint64_t, Pipe> pipes;  // by id, in creation order
+  std::map<std::string, SharedFolder> folders;  // by Pipe::folder
   uint64_t next_id = kNudgeKey + 1;
   std::unique_ptr<Watcher> watcher;  // exists while there are pipes
 };

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "platform/dos/handle_table.h"
 #include "platform/dos/pipe_folder.h"
@@ -35,10 +37,16 @@ std::optional<PIPESEMSTATE> live_state(const Pipe& p) {
   return std::nullopt;
 }
 
+bool out_of_descriptors(int error) { return error == EMFILE || error == ENFILE; }
+
 // Makes a FIFO at leaf (0600) and opens its read end; APIRET and the pipe's fields.
 APIRET make_fifo(Pipe& p) {
   if (mkfifoat(p.folder_fd, p.leaf.c_str(), 0600) != 0) return errno == EEXIST ? ERROR_PIPE_BUSY : ERROR_ACCESS_DENIED;
   const int fd = openat(p.folder_fd, p.leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && out_of_descriptors(errno)) {
+    unlinkat(p.folder_fd, p.leaf.c_str(), 0);
+    return ERROR_TOO_MANY_OPEN_FILES;
+  }
   struct stat s {};
   if (fd < 0 || fstat(fd, &s) != 0 || !S_ISFIFO(s.st_mode) || s.st_uid != geteuid() || fchmod(fd, 0600) != 0) {
     if (fd >= 0) close(fd);
@@ -64,6 +72,30 @@ APIRET clear_leaf(const Pipe& p) {
     }
   }
   return unlinkat(p.folder_fd, p.leaf.c_str(), 0) == 0 ? NO_ERROR : ERROR_ACCESS_DENIED;
+}
+
+// With the table locked: the shared descriptor of the pipe's folder, opened (and checked)
+// for its first pipe. APIRET.
+APIRET use_folder_locked(PipeTable& t, Pipe& p, const std::vector<std::string>& components) {
+  SharedFolder& folder = t.folders[p.folder];
+  if (folder.users == 0) {
+    folder.fd = open_pipe_parent(components);
+    if (folder.fd < 0) {
+      const int error = errno;
+      t.folders.erase(p.folder);
+      return out_of_descriptors(error) ? ERROR_TOO_MANY_OPEN_FILES : ERROR_PATH_NOT_FOUND;
+    }
+  }
+  ++folder.users;
+  p.folder_fd = folder.fd;
+  return NO_ERROR;
+}
+
+void release_folder_locked(PipeTable& t, const Pipe& p) {
+  const auto it = t.folders.find(p.folder);
+  if (it == t.folders.end() || --it->second.users > 0) return;
+  ::close(it->second.fd);
+  t.folders.erase(it);
 }
 
 // A handle's pipe; ERROR_BAD_PIPE for a handle of something else.
@@ -135,7 +167,7 @@ APIRET PipeObject::close() {
         s.st_ino == p.inode) {
       unlinkat(p.folder_fd, p.leaf.c_str(), 0);
     }
-    ::close(p.folder_fd);
+    release_folder_locked(t, p);
     t.pipes.erase(it);
     if (t.pipes.empty()) stopping = stop_watcher_locked(t);
   }
@@ -160,6 +192,7 @@ APIRET DosCreateNPipe(PCSZ name, HPIPE* pipe, ULONG open_mode, ULONG pipe_mode, 
   Pipe p;
   for (const std::string& c : *components) p.relative += (p.relative.empty() ? "" : "/") + c;
   p.leaf = components->back();
+  p.folder = p.relative.substr(0, p.relative.size() - p.leaf.size());
 
   PipeTable& t = pipe_table();
   uint64_t id = 0;
@@ -168,8 +201,7 @@ APIRET DosCreateNPipe(PCSZ name, HPIPE* pipe, ULONG open_mode, ULONG pipe_mode, 
     for (const auto& [other_id, other] : t.pipes) {
       if (other.relative == p.relative) return ERROR_PIPE_BUSY;
     }
-    p.folder_fd = open_pipe_parent(*components);
-    if (p.folder_fd < 0) return ERROR_PATH_NOT_FOUND;
+    if (const APIRET rc = use_folder_locked(t, p, *components)) return rc;
     APIRET rc = clear_leaf(p);
     if (rc == NO_ERROR) rc = make_fifo(p);
     if (rc == NO_ERROR && !t.watcher && !(t.watcher = start_watcher())) {
@@ -178,7 +210,7 @@ APIRET DosCreateNPipe(PCSZ name, HPIPE* pipe, ULONG open_mode, ULONG pipe_mode, 
       rc = ERROR_GEN_FAILURE;
     }
     if (rc != NO_ERROR) {
-      close(p.folder_fd);
+      release_folder_locked(t, p);
       return rc;
     }
     id = t.next_id++;

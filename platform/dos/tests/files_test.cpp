@@ -2,6 +2,7 @@
 #include "platform/dos/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -43,10 +44,17 @@ TEST(DosOpen, OpenActionsTable) {
     EXPECT_EQ(action, c.action);
     EXPECT_EQ(DosClose(file), NO_ERROR);
   }
-  HFILE file = 0;
-  ULONG action = 0;
-  EXPECT_EQ(DosOpen(folder.folder().c_str(), &file, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS, 0, nullptr),
-            ERROR_ACCESS_DENIED);
+  // No folder, FIFO or device is a file, and none holds the caller, for reading or writing.
+  mkfifo((folder.folder() + "/fifo").c_str(), 0600);
+  for (const std::string path : {folder.folder(), folder.folder() + "/fifo", std::string("/dev/zero")}) {
+    for (const ULONG access : {OPEN_ACCESS_READONLY, OPEN_ACCESS_WRITEONLY}) {
+      HFILE file = 0;
+      ULONG action = 0;
+      EXPECT_EQ(DosOpen(path.c_str(), &file, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS, access, nullptr),
+                ERROR_ACCESS_DENIED)
+          << path << " access " << access;
+    }
+  }
 }
 
 TEST(DosOpen, ReadsWritesAndMovesThePosition) {

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,6 +257,51 @@ TEST_F(Pipes, WriteThenReadPostsTheSemaphoreAndReconnects) {
   ASSERT_TRUE(posted());
   EXPECT_EQ(drain(pipe), "45\n");
   EXPECT_EQ(DosClose(pipe), NO_ERROR);
+}
+
+// Takes every free descriptor number below the highest one open; returns them and, in
+// *next, the lowest number free above them.
+std::vector<int> fill_descriptor_holes(int* next) {
+  int highest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    highest = std::max(highest, std::stoi(entry.path().filename().string()));
+  }
+  std::vector<int> taken;
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+    if (fd > highest) {
+      *next = fd;
+      close(fd);
+      break;
+    }
+    taken.push_back(fd);
+  }
+  return taken;
+}
+
+TEST_F(Pipes, PipesOfOneFolderShareItsDescriptorAndRunningOutIsTold) {
+  constexpr int kPipes = 30;
+  rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int next = 0;
+  const std::vector<int> holes = fill_descriptor_holes(&next);
+  rlimit low = saved;
+  // The pipes, their folder, the watcher's two and a little room: not two per pipe.
+  low.rlim_cur = static_cast<rlim_t>(next + kPipes + 6);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<HPIPE> pipes;
+  APIRET rc = NO_ERROR;
+  while (rc == NO_ERROR && pipes.size() < 2 * kPipes) {
+    HPIPE pipe = 0;
+    const std::string name = "\\PIPE\\MANY" + std::to_string(pipes.size());
+    rc = DosCreateNPipe(name.c_str(), &pipe, NP_ACCESS_INBOUND, kMode, 128, 128, 0);
+    if (rc == NO_ERROR) pipes.push_back(pipe);
+  }
+  for (HPIPE pipe : pipes) DosClose(pipe);
+  for (int fd : holes) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_GE(pipes.size(), static_cast<size_t>(kPipes));
+  EXPECT_EQ(rc, ERROR_TOO_MANY_OPEN_FILES);
+  EXPECT_TRUE(std::filesystem::is_empty(runtime_.folder() + "/tavix/pipe"));  // no FIFO left behind
 }
 
 TEST_F(Pipes, RefusedModesAndHandles) {
