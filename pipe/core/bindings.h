@@ -20,6 +20,11 @@ struct Bindings {
   PFN sockets[SOCKET_ENTRY_COUNT] = {};
 
   bool tcpip() const { return so32 != NULLHANDLE && tcp32 != NULLHANDLE; }
+  // A socket entry point as its own type: entry<PFN_RECV>(RECV).
+  template <class F>
+  F entry(SocketEntry e) const {
+    return reinterpret_cast<F>(sockets[e]);
+  }
 };
 
 // Loads the modules and looks the entry points up; without all nine socket entry points

@@ -13,19 +13,14 @@ namespace tvx::pipe {
 
 namespace {
 
-template <class F>
-F entry(const Bindings& b, SocketEntry e) {
-  return reinterpret_cast<F>(b.sockets[e]);
-}
-
 // The conversation's link over a connected socket, clear or (after start_tls) TLS.
 class SocketLink final : public MailLink {
  public:
   SocketLink(const Bindings& b, int socket)
       : socket_(socket),
-        send_(entry<PFN_SEND>(b, SEND)),
-        recv_(entry<PFN_RECV>(b, RECV)),
-        ioctl_(entry<PFN_IOCTL>(b, IOCTL)) {}
+        send_(b.entry<PFN_SEND>(SEND)),
+        recv_(b.entry<PFN_RECV>(RECV)),
+        ioctl_(b.entry<PFN_IOCTL>(IOCTL)) {}
 
   int send(const char* data, int size) override {
     return tls_ ? tls_->send(data, size) : send_(socket_, data, size, 0);
@@ -52,9 +47,9 @@ class SocketLink final : public MailLink {
 // The host's address in network order: a dotted address, else the resolver's first one.
 bool find_address(const Bindings& b, const char* host, ULONG& address) {
   if (host[0] == '\0') return false;
-  address = entry<PFN_INET_ADDR>(b, INET_ADDR)(host);
+  address = b.entry<PFN_INET_ADDR>(INET_ADDR)(host);
   if (address != 0xFFFFFFFF) return true;
-  const HOSTENTRY* found = entry<PFN_GETHOSTBYNAME>(b, GETHOSTBYNAME)(host);
+  const HOSTENTRY* found = b.entry<PFN_GETHOSTBYNAME>(GETHOSTBYNAME)(host);
   if (found == nullptr || found->addresses == nullptr || found->addresses[0] == nullptr) return false;
   std::memcpy(&address, found->addresses[0], sizeof address);
   return true;
@@ -71,20 +66,20 @@ void mail_text(SourceCall& call, char (&text)[kTextSize]) {
 
   ULONG address = 0;
   if (!find_address(*b, box.host, address)) return fail_check(check, P3E_UnknownHost, box.host);
-  const int socket = entry<PFN_SOCKET>(*b, SOCKET)(SO_FAMILY_INET, SO_TYPE_STREAM, 0);
+  const int socket = b->entry<PFN_SOCKET>(SOCKET)(SO_FAMILY_INET, SO_TYPE_STREAM, 0);
   if (socket == -1) return fail_check(check, P3E_Socket, nullptr);
 
   SOCKADDR_INET to{};
   to.family = SO_FAMILY_INET;
-  to.port = entry<PFN_BSWAP>(*b, BSWAP)(static_cast<USHORT>(box.port));
+  to.port = b->entry<PFN_BSWAP>(BSWAP)(static_cast<USHORT>(box.port));
   to.address = address;
-  const bool connected = entry<PFN_CONNECT>(*b, CONNECT)(socket, &to, sizeof to) == 0;
+  const bool connected = b->entry<PFN_CONNECT>(CONNECT)(socket, &to, sizeof to) == 0;
   {
     SocketLink link(*b, socket);
     converse(check, link, connected);
     link.end_tls();
   }
-  entry<PFN_SOCLOSE>(*b, SOCLOSE)(socket);
+  b->entry<PFN_SOCLOSE>(SOCLOSE)(socket);
 }
 
 }  // namespace tvx::pipe

@@ -14,24 +14,19 @@ namespace tvx::pipe {
 
 namespace {
 
-template <class F>
-F entry(const Bindings& b, SocketEntry e) {
-  return reinterpret_cast<F>(b.sockets[e]);
-}
-
 constexpr size_t kDescriptionSize = sizeof(TrafficSample::description);
 static_assert(kDescriptionSize == sizeof(IFSTATS_RECORD::description));
 
 // The pass's snapshot, taken at the first traffic refresh of the pass; null without socket.
 const TrafficReading* snapshot(const Bindings& b, TrafficReading& r) {
   if (r.socket == -1) {
-    r.socket = entry<PFN_SOCKET>(b, SOCKET)(SO_FAMILY_INET, SO_TYPE_STREAM, 0);
-    r.close = entry<PFN_SOCLOSE>(b, SOCLOSE);
+    r.socket = b.entry<PFN_SOCKET>(SOCKET)(SO_FAMILY_INET, SO_TYPE_STREAM, 0);
+    r.close = b.entry<PFN_SOCLOSE>(SOCLOSE);
     if (r.socket == -1) return nullptr;
   }
   if (!r.taken) {
     std::memset(&r.stats, 0, sizeof r.stats);
-    entry<PFN_IOCTL>(b, IOCTL)(r.socket, IOCTL_INTERFACE_STATS, reinterpret_cast<char*>(&r.stats), sizeof r.stats);
+    b.entry<PFN_IOCTL>(IOCTL)(r.socket, IOCTL_INTERFACE_STATS, reinterpret_cast<char*>(&r.stats), sizeof r.stats);
     r.time_s = static_cast<ULONG>(tvx::clock().uptime_ms() / 1000);
     r.taken = true;
   }
@@ -111,11 +106,11 @@ void traffic_figures(TrafficSample& sample, const IFSTATS_RECORD& record, bool o
 std::vector<std::string> list_interfaces(const Bindings& b) {
   std::vector<std::string> names;
   if (!b.tcpip()) return names;
-  const int socket = entry<PFN_SOCKET>(b, SOCKET)(SO_FAMILY_INET, SO_TYPE_STREAM, 0);
+  const int socket = b.entry<PFN_SOCKET>(SOCKET)(SO_FAMILY_INET, SO_TYPE_STREAM, 0);
   if (socket == -1) return names;
   auto stats = std::make_unique<IFSTATS>();
-  entry<PFN_IOCTL>(b, IOCTL)(socket, IOCTL_INTERFACE_STATS, reinterpret_cast<char*>(stats.get()), sizeof *stats);
-  entry<PFN_SOCLOSE>(b, SOCLOSE)(socket);
+  b.entry<PFN_IOCTL>(IOCTL)(socket, IOCTL_INTERFACE_STATS, reinterpret_cast<char*>(stats.get()), sizeof *stats);
+  b.entry<PFN_SOCLOSE>(SOCLOSE)(socket);
   for (const IFSTATS_RECORD& r : stats->records) {
     if (r.description[0] != '\0') names.emplace_back(r.description, strnlen(r.description, kDescriptionSize));
   }
