@@ -17,8 +17,9 @@
 #include "platform/win/resources.h"
 #include "platform/win/tests/win_fixture.h"
 
+inline constexpr const char* kPinnedFontFolder = "/usr/share/fonts/truetype/liberation";
 inline const bool kControlFontPinned =
-    setenv("TVX_FONT_FILE", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 1) == 0;
+    setenv("TVX_FONT_FILE", (std::string(kPinnedFontFolder) + "/LiberationSans-Regular.ttf").c_str(), 1) == 0;
 
 // Screen position of a point of a window (window coordinates).
 inline POINTL on_screen(HWND hwnd, LONG x, LONG y) {

@@ -1,12 +1,15 @@
 // Pictures of one dialog of each kind, written as PNG files into the build folder for a
 // person to look at: a dialog with every control, an open pop-up menu with a submenu, a
 // notebook, a message box, the font dialog and the file dialog. Each picture is checked
-// for the parts that make the look (face, bevels, title bar, text).
+// for the parts that make the look (face, bevels, title bar, text) and then pixel for pixel
+// against its reference in platform/win/tests/references/ (see
+// platform/testing/reference_image.h for writing new ones).
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "platform/gpi/internal.h"
+#include "platform/testing/reference_image.h"
 #include "platform/win/tests/ctl_fixture.h"
 
 namespace {
@@ -98,6 +101,13 @@ void save_and_check(const gpi::Surface& picture, const std::string& name) {
     EXPECT_TRUE(colours.count(gpi::color_value(c))) << name << " lacks colour " << c;
   }
   EXPECT_GT(colours.size(), 12u) << name << " has hardly anything drawn in it";  // text brings shades
+  const std::string reference = "platform/win/tests/references/" + name + ".png";
+  EXPECT_EQ(tvx::testing::reference_mismatch(picture, reference), "");
+  // The reference itself shows a dialog: a blank picture of its size would not pass for it.
+  gpi::Surface expected;
+  ASSERT_TRUE(tvx::testing::read_reference(reference, expected));
+  gpi::Surface blank(picture.width(), picture.height(), gpi::color_value(CLR_PALEGRAY));
+  EXPECT_NE(tvx::testing::picture_difference(expected, blank), "") << name;
 }
 
 class Look : public WinTest {
@@ -217,7 +227,9 @@ TEST_F(Look, FileDialog) {
   fd.cbSize = sizeof fd;
   fd.fl = FDS_CENTER | FDS_OPEN_DIALOG;
   fd.pszTitle = "Select file to monitor";
-  std::snprintf(fd.szFullFile, sizeof fd.szFullFile, "%s/", std::getenv("TVX_SOURCE_DIR") ? std::getenv("TVX_SOURCE_DIR") : "/");
+  // The pinned font's folder: the pictures depend on that package already, and its list of
+  // files stays put where the source tree's would not.
+  std::snprintf(fd.szFullFile, sizeof fd.szFullFile, "%s/", kPinnedFontFolder);
   ProgramThread program([&](HAB) { WinFileDlg(HWND_DESKTOP, NULLHANDLE, &fd); });
   save_and_check(picture_of(WinQueryActiveWindow(HWND_DESKTOP)), "look_filedlg");
   press(VK_ESC);
