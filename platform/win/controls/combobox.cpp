@@ -5,9 +5,9 @@
 // the box holds the pointer and hands what happens over the list to it.
 #include <algorithm>
 
-#include "platform/win/controls/internal.h"
-#include "platform/win/core/internal.h"
+#include "platform/win/controls/control.h"
 #include "platform/win/controls/style_painter.h"
+#include "platform/win/core/internal.h"
 
 const char* const WC_COMBOBOX = "#2";
 
@@ -33,20 +33,20 @@ RECTL button_rect(HWND hwnd) {
   return RECTL{r.xRight - 2 - kButtonWidth, 2, r.xRight - 2, r.yTop - 2};
 }
 
-LONG selection(Combo* c) { return SHORT(SHORT1FROMMR(WinSendMsg(c->list, LM_QUERYSELECTION, MPFROMSHORT(USHORT(LIT_FIRST)), nullptr))); }
+LONG selection(Combo& c) { return SHORT(SHORT1FROMMR(WinSendMsg(c.list, LM_QUERYSELECTION, MPFROMSHORT(USHORT(LIT_FIRST)), nullptr))); }
 
-std::string item_text(Combo* c, LONG index) {
+std::string item_text(Combo& c, LONG index) {
   if (index < 0) return {};
   char buffer[512];
-  WinSendMsg(c->list, LM_QUERYITEMTEXT, MPFROM2SHORT(USHORT(index), sizeof buffer), buffer);
+  WinSendMsg(c.list, LM_QUERYITEMTEXT, MPFROM2SHORT(USHORT(index), sizeof buffer), buffer);
   return buffer;
 }
 
 // The field of a drop-down list shows the selected item; a change is reported.
-void show_selection(HWND hwnd, Combo* c) {
+void show_selection(HWND hwnd, Combo& c) {
   const std::string text = item_text(c, selection(c));
   if (editable(hwnd)) {
-    WinSetWindowText(c->entry, text.c_str());  // reported through the field's EN_CHANGE
+    WinSetWindowText(c.entry, text.c_str());  // reported through the field's EN_CHANGE
     return;
   }
   if (text == text_of(hwnd)) return;
@@ -55,39 +55,38 @@ void show_selection(HWND hwnd, Combo* c) {
   notify(hwnd, CBN_EFCHANGE, MPFROMHWND(hwnd));
 }
 
-void close_list(HWND hwnd, Combo* c) {
-  if (!c->open) return;
-  c->open = false;
-  c->opening_press = false;
-  WinShowWindow(c->list, FALSE);
+void close_list(HWND hwnd, Combo& c) {
+  if (!c.open) return;
+  c.open = false;
+  c.opening_press = false;
+  WinShowWindow(c.list, FALSE);
   if (WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
   redraw(hwnd);
 }
 
-void open_list(HWND hwnd, Combo* c) {
-  if (c->open) return;
+void open_list(HWND hwnd, Combo& c) {
+  if (c.open) return;
   SWP me;
   WinQueryWindowPos(hwnd, &me);
   POINTL at{0, 0};
   WinMapWindowPoints(hwnd, HWND_DESKTOP, &at, 1);
   const SIZEL screen = backend().screen_size();
-  LONG y = at.y - c->list_height;
-  if (y < 0 && at.y + me.cy + c->list_height <= screen.cy) y = at.y + me.cy;  // no room below: above
-  WinSetWindowPos(c->list, HWND_TOP, at.x, std::max<LONG>(0, y), me.cx, c->list_height,
+  LONG y = at.y - c.list_height;
+  if (y < 0 && at.y + me.cy + c.list_height <= screen.cy) y = at.y + me.cy;  // no room below: above
+  WinSetWindowPos(c.list, HWND_TOP, at.x, std::max<LONG>(0, y), me.cx, c.list_height,
                   SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
-  c->open = true;
+  c.open = true;
   WinSetCapture(HWND_DESKTOP, hwnd);
   redraw(hwnd);
   notify(hwnd, CBN_SHOWLIST, MPFROMHWND(hwnd));
 }
 
-void paint(HWND hwnd, Combo* c) {
-  Paint p(hwnd);
+void paint(HWND hwnd, Combo& c, Paint& p) {
   const RECTL r = rect_of(hwnd);
   const bool disabled = !WinIsWindowEnabled(hwnd);
   style::field(p.hps, r, disabled);
   const RECTL b = button_rect(hwnd);
-  style::arrow_button(p.hps, b, style::Arrow::Down, c->open, disabled);
+  style::arrow_button(p.hps, b, style::Arrow::Down, c.open, disabled);
   if (editable(hwnd)) return;
   const RECTL area{4, 3, b.xLeft - 1, r.yTop - 3};
   const bool focused = has_focus(hwnd);
@@ -97,32 +96,31 @@ void paint(HWND hwnd, Combo* c) {
 }
 
 // Pointer messages while the list is open: over the list they are the list's.
-void pointer_while_open(HWND hwnd, Combo* c, ULONG msg, MPARAM mp1) {
-  POINTL p = pointer_at(mp1);
-  WinMapWindowPoints(hwnd, c->list, &p, 1);
-  const RECTL lr = rect_of(c->list);
-  if (style::contains(lr, p.x, p.y) || (msg == WM_BUTTON1UP && !c->opening_press)) {
-    WinSendMsg(c->list, msg, MPFROM2SHORT(USHORT(p.x), USHORT(p.y)), nullptr);
-    if (msg == WM_BUTTON1UP) c->opening_press = false;
+void pointer_while_open(HWND hwnd, Combo& c, ULONG msg, POINTL p) {
+  WinMapWindowPoints(hwnd, c.list, &p, 1);
+  const RECTL lr = rect_of(c.list);
+  if (style::contains(lr, p.x, p.y) || (msg == WM_BUTTON1UP && !c.opening_press)) {
+    WinSendMsg(c.list, msg, MPFROM2SHORT(USHORT(p.x), USHORT(p.y)), nullptr);
+    if (msg == WM_BUTTON1UP) c.opening_press = false;
     return;
   }
   if (msg == WM_BUTTON1DOWN || msg == WM_BUTTON1DBLCLK || msg == WM_BUTTON2DOWN) {
     close_list(hwnd, c);
   } else if (msg == WM_BUTTON1UP) {
-    c->opening_press = false;
+    c.opening_press = false;
   }
 }
 
-bool key(HWND hwnd, Combo* c, const Key& k) {
+bool key(HWND hwnd, Combo& c, const Key& k) {
   if ((k.alt && (k.vk == VK_DOWN || k.vk == VK_UP)) || k.vk == VK_F1 + 3) {
-    if (c->open) {
+    if (c.open) {
       close_list(hwnd, c);
     } else {
       open_list(hwnd, c);
     }
     return true;
   }
-  if (c->open && (k.enter() || k.escape())) {
+  if (c.open && (k.enter() || k.escape())) {
     close_list(hwnd, c);
     return true;
   }
@@ -130,135 +128,139 @@ bool key(HWND hwnd, Combo* c, const Key& k) {
                      (!editable(hwnd) && (k.vk == VK_HOME || k.vk == VK_END));
   const bool letter = !editable(hwnd) && k.ch && !k.alt && !k.ctrl && static_cast<unsigned char>(k.ch) > 32;
   if (moves || letter) {
-    WinSendMsg(c->list, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY | (k.ch ? KC_CHAR : 0), 1), MPFROM2SHORT(USHORT(k.ch), k.vk));
+    WinSendMsg(c.list, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY | (k.ch ? KC_CHAR : 0), 1), MPFROM2SHORT(USHORT(k.ch), k.vk));
     return true;
   }
   return false;
 }
 
-MRESULT combo_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Combo* c = state<Combo>(hwnd);
-  if (!c && msg != WM_CREATE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+// The window keeps the field's height; the rest of a template's height is the list's.
+bool create(HWND hwnd, Combo& c) {
+  SWP swp;
+  WinQueryWindowPos(hwnd, &swp);
+  const LONG field = field_height();
+  const LONG rows_height = kMinListRows * (style::font().height + 2) + 2;
+  c.list_height = std::max(swp.cy - field, rows_height);
+  WinSetWindowPos(hwnd, NULLHANDLE, swp.x, swp.y + swp.cy - field, swp.cx, field, SWP_MOVE | SWP_SIZE);
+  c.list = WinCreateWindow(HWND_DESKTOP, WC_LISTBOX, nullptr, kListInPopup, 0, 0, swp.cx, c.list_height, hwnd,
+                           HWND_TOP, id_of(hwnd), nullptr, nullptr);
+  if (Window* lw = find(c.list)) set_top_kind(lw, TopKind::Popup);
+  if (editable(hwnd)) {
+    const RECTL b = button_rect(hwnd);
+    c.entry = WinCreateWindow(hwnd, WC_ENTRYFIELD, text_of(hwnd).c_str(), WS_VISIBLE, 3, 3, b.xLeft - 4, field - 6,
+                              hwnd, HWND_TOP, id_of(hwnd), nullptr, nullptr);
+  }
+  return c.list != NULLHANDLE;
+}
+
+void destroy(HWND, Combo& c) {
+  if (c.list) WinDestroyWindow(c.list);
+}
+
+void size(HWND hwnd, Combo& c) {
+  if (!c.entry) return;
+  const RECTL b = button_rect(hwnd);
+  WinSetWindowPos(c.entry, NULLHANDLE, 3, 3, b.xLeft - 4, rect_of(hwnd).yTop - 6, SWP_MOVE | SWP_SIZE);
+}
+
+// The list closes when the box is hidden or disabled.
+void shown_or_enabled(HWND hwnd, Combo& c, bool on) {
+  if (!on) close_list(hwnd, c);
+}
+
+// The focus goes on to the field; the list closes once the focus left the box and its field.
+void focus(HWND hwnd, Combo& c, bool gained) {
+  if (gained && c.entry) {
+    WinSetFocus(HWND_DESKTOP, c.entry);
+  } else if (!gained && !focus_within(hwnd)) {
+    close_list(hwnd, c);
+  }
+  redraw(hwnd);
+}
+
+void press(HWND hwnd, Combo& c, POINTL at, bool twice) {
+  if (c.open) return pointer_while_open(hwnd, c, twice ? WM_BUTTON1DBLCLK : WM_BUTTON1DOWN, at);
+  if (!focus_within(hwnd)) WinSetFocus(HWND_DESKTOP, c.entry ? c.entry : hwnd);
+  if (!editable(hwnd) || style::contains(button_rect(hwnd), at.x, at.y)) {
+    open_list(hwnd, c);
+    c.opening_press = true;
+  }
+}
+
+void move(HWND hwnd, Combo& c, POINTL at) {
+  if (c.open) pointer_while_open(hwnd, c, WM_MOUSEMOVE, at);
+}
+void release(HWND hwnd, Combo& c, POINTL at, bool) {
+  if (c.open) pointer_while_open(hwnd, c, WM_BUTTON1UP, at);
+}
+
+// What the list and the field report becomes the box's own report.
+void part_reported(HWND hwnd, Combo& c, HWND part, USHORT code) {
+  if (part == c.list && code == LN_SELECT) {
+    show_selection(hwnd, c);
+    notify(hwnd, CBN_LBSELECT, MPFROMHWND(hwnd));
+  } else if (part == c.list && code == LN_ENTER) {
+    close_list(hwnd, c);
+    notify(hwnd, CBN_ENTER, MPFROMHWND(hwnd));
+  } else if (part == c.entry && code == EN_CHANGE) {
+    notify(hwnd, CBN_EFCHANGE, MPFROMHWND(hwnd));
+  }
+}
+
+void text_set(HWND hwnd, Combo& c) {
+  if (c.entry) {
+    WinSetWindowText(c.entry, text_of(hwnd).c_str());
+  } else {
+    redraw(hwnd);
+    notify(hwnd, CBN_EFCHANGE, MPFROMHWND(hwnd));
+  }
+}
+
+// List messages go to the list; a drop-down list's field follows its selection through
+// every change of the list.
+MRESULT list_message(HWND hwnd, Combo& c, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const MRESULT r = WinSendMsg(c.list, msg, mp1, mp2);
+  if (!editable(hwnd) && msg != LM_SELECTITEM) show_selection(hwnd, c);
+  return r;
+}
+
+MRESULT message(HWND hwnd, Combo& c, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_CREATE: {
-      c = attach<Combo>(hwnd);
-      SWP swp;
-      WinQueryWindowPos(hwnd, &swp);
-      const LONG field = field_height();
-      const LONG rows_height = kMinListRows * (style::font().height + 2) + 2;
-      c->list_height = std::max(swp.cy - field, rows_height);
-      WinSetWindowPos(hwnd, NULLHANDLE, swp.x, swp.y + swp.cy - field, swp.cx, field, SWP_MOVE | SWP_SIZE);
-      c->list = WinCreateWindow(HWND_DESKTOP, WC_LISTBOX, nullptr, kListInPopup, 0, 0, swp.cx, c->list_height, hwnd,
-                                HWND_TOP, id_of(hwnd), nullptr, nullptr);
-      if (Window* lw = find(c->list)) set_top_kind(lw, TopKind::Popup);
-      if (editable(hwnd)) {
-        const RECTL b = button_rect(hwnd);
-        c->entry = WinCreateWindow(hwnd, WC_ENTRYFIELD, text_of(hwnd).c_str(), WS_VISIBLE, 3, 3, b.xLeft - 4, field - 6,
-                                   hwnd, HWND_TOP, id_of(hwnd), nullptr, nullptr);
-      }
-      return c->list ? nullptr : MRFROMLONG(TRUE);
-    }
-    case WM_DESTROY:
-      if (c->list) WinDestroyWindow(c->list);
-      detach<Combo>(hwnd);
-      return nullptr;
-    case WM_PAINT:
-      paint(hwnd, c);
-      return nullptr;
-    case WM_SIZE:
-      if (c->entry) {
-        const RECTL b = button_rect(hwnd);
-        WinSetWindowPos(c->entry, NULLHANDLE, 3, 3, b.xLeft - 4, rect_of(hwnd).yTop - 6, SWP_MOVE | SWP_SIZE);
-      }
-      return nullptr;
-    case WM_SETFOCUS:
-      if (SHORT1FROMMP(mp2) && c->entry) {
-        WinSetFocus(HWND_DESKTOP, c->entry);
-      } else if (!SHORT1FROMMP(mp2) && !focus_within(hwnd)) {
-        close_list(hwnd, c);
-      }
-      redraw(hwnd);
-      return nullptr;
-    case WM_ENABLE:
-    case WM_SHOW:
-      if (!LONGFROMMP(mp1)) close_list(hwnd, c);
-      return nullptr;
-    case WM_BUTTON1DOWN:
-    case WM_BUTTON1DBLCLK: {
-      if (c->open) {
-        pointer_while_open(hwnd, c, msg, mp1);
-        return MRFROMLONG(TRUE);
-      }
-      const POINTL p = pointer_at(mp1);
-      if (!focus_within(hwnd)) WinSetFocus(HWND_DESKTOP, c->entry ? c->entry : hwnd);
-      if (!editable(hwnd) || style::contains(button_rect(hwnd), p.x, p.y)) {
-        open_list(hwnd, c);
-        c->opening_press = true;
-      }
-      return MRFROMLONG(TRUE);
-    }
     case WM_BUTTON2DOWN:
-    case WM_MOUSEMOVE:
-    case WM_BUTTON1UP:
-      if (c->open) pointer_while_open(hwnd, c, msg, mp1);
+      if (c.open) pointer_while_open(hwnd, c, msg, pointer_at(mp1));
       return MRFROMLONG(TRUE);
-    case WM_CHAR: {
-      const Key k = decode_key(mp1, mp2);
-      if (k.up) return MRFROMLONG(TRUE);
-      if (key(hwnd, c, k)) return MRFROMLONG(TRUE);
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
     case WM_CONTROL:
-      if (HWNDFROMMP(mp2) == c->list) {
-        if (SHORT2FROMMP(mp1) == LN_SELECT) {
-          show_selection(hwnd, c);
-          notify(hwnd, CBN_LBSELECT, MPFROMHWND(hwnd));
-        } else if (SHORT2FROMMP(mp1) == LN_ENTER) {
-          close_list(hwnd, c);
-          notify(hwnd, CBN_ENTER, MPFROMHWND(hwnd));
-        }
-      } else if (HWNDFROMMP(mp2) == c->entry && SHORT2FROMMP(mp1) == EN_CHANGE) {
-        notify(hwnd, CBN_EFCHANGE, MPFROMHWND(hwnd));
-      }
+      part_reported(hwnd, c, HWNDFROMMP(mp2), SHORT2FROMMP(mp1));
       return nullptr;
     case WM_SETWINDOWPARAMS:
-      if (c->entry) {
-        WinSetWindowText(c->entry, text_of(hwnd).c_str());
-      } else {
-        redraw(hwnd);
-        notify(hwnd, CBN_EFCHANGE, MPFROMHWND(hwnd));
-      }
+      text_set(hwnd, c);
       return MRFROMLONG(TRUE);
     case WM_QUERYWINDOWPARAMS:
-      if (c->entry) store_text(hwnd, text_of(c->entry));
+      if (c.entry) store_text(hwnd, text_of(c.entry));
       return MRFROMLONG(TRUE);
     case EM_SETTEXTLIMIT:
     case EM_QUERYSEL:
     case EM_SETSEL:
     case EM_QUERYCHANGED:
-      return c->entry ? WinSendMsg(c->entry, msg, mp1, mp2) : MRFROMLONG(FALSE);
+      return c.entry ? WinSendMsg(c.entry, msg, mp1, mp2) : MRFROMLONG(FALSE);
     case CBM_SHOWLIST:
-      if (LONGFROMMP(mp1)) {
-        open_list(hwnd, c);
-      } else {
-        close_list(hwnd, c);
-      }
+      LONGFROMMP(mp1) ? open_list(hwnd, c) : close_list(hwnd, c);
       return MRFROMLONG(TRUE);
     case CBM_ISLISTSHOWING:
-      return MRFROMLONG(c->open ? TRUE : FALSE);
+      return MRFROMLONG(c.open ? TRUE : FALSE);
     default:
-      if (msg >= LM_QUERYITEMCOUNT && msg <= LM_DELETEALL) {
-        const MRESULT r = WinSendMsg(c->list, msg, mp1, mp2);
-        // A drop-down list's field follows its selection through every change of the list.
-        if (!editable(hwnd) && msg != LM_SELECTITEM) show_selection(hwnd, c);
-        return r;
-      }
+      if (msg >= LM_QUERYITEMCOUNT && msg <= LM_DELETEALL) return list_message(hwnd, c, msg, mp1, mp2);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
+// While the list is open the box holds the pointer past a button's release.
+constexpr ControlClass<Combo> kCombo{.create = create, .destroy = destroy, .paint = paint, .size = size,
+                                     .show = shown_or_enabled, .enable = shown_or_enabled, .focus = focus, .press = press, .move = move,
+                                     .release = release, .key = key, .message = message, .keeps_pointer = true};
+
 }  // namespace
 
-void register_combobox_class() { WinRegisterClass(0, WC_COMBOBOX, combo_proc, 0, kClassWords); }
+void register_combobox_class() { register_control<Combo, kCombo>(WC_COMBOBOX); }
 
 }  // namespace tvx::win::ctl

@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "platform/win/controls/internal.h"
+#include "platform/win/controls/style_painter.h"
 #include "platform/win/core/frame_metrics.h"
 #include "platform/win/core/internal.h"
-#include "platform/win/controls/style_painter.h"
 
 namespace tvx::win::ctl {
 

@@ -3,11 +3,11 @@
 // major page and are reached with the page buttons. The status line shows the page's
 // status text. Layout and painting live in notebook_look.cpp.
 
-#include "platform/win/controls/internal.h"
+#include "platform/win/controls/control.h"
 #include "platform/win/controls/notebook.h"
-#include "platform/win/dialogs/internal.h"
-#include "platform/win/core/internal.h"
 #include "platform/win/controls/style_painter.h"
+#include "platform/win/core/internal.h"
+#include "platform/win/dialogs/internal.h"
 
 const char* const WC_NOTEBOOK = "#40";
 
@@ -142,163 +142,136 @@ MRESULT query_text(const std::string& text, MPARAM mp2) {
   return MRFROMLONG(ULONG(copy_text(text, bt->pString, bt->textLen)));
 }
 
-void press(HWND hwnd, Book* b, const POINTL& pt) {
-  const NotebookLayout l = notebook_layout(hwnd, b);
+// Tabs turn to their page, the page buttons to the page before or after.
+void press(HWND hwnd, Book& b, POINTL pt, bool) {
+  const NotebookLayout l = notebook_layout(hwnd, &b);
   if (!has_focus(hwnd) && !focus_within(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
   for (const TabPlace& t : l.tabs) {
     if (style::contains(t.rect, pt.x, pt.y)) {
       WinSetFocus(HWND_DESKTOP, hwnd);
-      turn_to(hwnd, b, t.page);
+      turn_to(hwnd, &b, t.page);
       return;
     }
   }
-  if (style::contains(l.prev, pt.x, pt.y) && neighbour(b, -1, false)) {
-    b->pressed = -1;
-    turn_to(hwnd, b, neighbour(b, -1, false));
-  } else if (style::contains(l.next, pt.x, pt.y) && neighbour(b, 1, false)) {
-    b->pressed = 1;
-    turn_to(hwnd, b, neighbour(b, 1, false));
+  if (style::contains(l.prev, pt.x, pt.y) && neighbour(&b, -1, false)) {
+    b.pressed = -1;
+    turn_to(hwnd, &b, neighbour(&b, -1, false));
+  } else if (style::contains(l.next, pt.x, pt.y) && neighbour(&b, 1, false)) {
+    b.pressed = 1;
+    turn_to(hwnd, &b, neighbour(&b, 1, false));
   }
-  if (b->pressed) {
+  if (b.pressed) {
     WinSetCapture(HWND_DESKTOP, hwnd);
     redraw(hwnd);
   }
 }
 
-bool key(HWND hwnd, Book* b, const Key& k) {
+// Alt+PageUp and Alt+PageDown turn pages from anywhere in the notebook; the rest only here.
+bool key(HWND hwnd, Book& b, const Key& k) {
+  const bool paging = k.alt && (k.vk == VK_PAGEUP || k.vk == VK_PAGEDOWN);
+  if ((!has_focus(hwnd) && !paging) || k.ctrl) return false;
   ULONG to = 0;
   switch (k.vk) {
-    case VK_LEFT: to = neighbour(b, -1, true); break;
-    case VK_RIGHT: to = neighbour(b, 1, true); break;
-    case VK_PAGEUP: to = neighbour(b, -1, false); break;
-    case VK_PAGEDOWN: to = neighbour(b, 1, false); break;
-    case VK_HOME: to = query_page_id(b, 0, BKA_FIRST, 0); break;
-    case VK_END: to = query_page_id(b, 0, BKA_LAST, 0); break;
+    case VK_LEFT: to = neighbour(&b, -1, true); break;
+    case VK_RIGHT: to = neighbour(&b, 1, true); break;
+    case VK_PAGEUP: to = neighbour(&b, -1, false); break;
+    case VK_PAGEDOWN: to = neighbour(&b, 1, false); break;
+    case VK_HOME: to = query_page_id(&b, 0, BKA_FIRST, 0); break;
+    case VK_END: to = query_page_id(&b, 0, BKA_LAST, 0); break;
     default: return false;
   }
-  if (to) turn_to(hwnd, b, to);
+  if (to) turn_to(hwnd, &b, to);
   return true;
 }
 
-MRESULT notebook_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Book* b = state<Book>(hwnd);
-  if (!b && msg != WM_CREATE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+bool set_page_window(HWND hwnd, Book* b, ULONG id, HWND window) {
+  Page* p = page_of(b, id);
+  if (!p) return false;
+  if (WinIsWindow(0, p->window) && p->window != window) WinShowWindow(p->window, FALSE);
+  p->window = window;
+  if (!WinIsWindow(0, window)) return true;
+  if (parent_of(window) != hwnd) WinSetParent(window, hwnd, FALSE);
+  place_page(hwnd, b, *p);
+  WinShowWindow(window, p->id == b->top);
+  return true;
+}
+
+bool set_page_text(HWND hwnd, Book* b, ULONG id, bool tab, const char* text) {
+  Page* p = page_of(b, id);
+  if (!p) return false;
+  (tab ? p->tab : p->status) = text ? text : "";
+  redraw(hwnd);
+  return true;
+}
+
+bool set_dimensions(HWND hwnd, Book* b, SIZEL size, ULONG what) {
+  switch (what) {
+    case BKA_MAJORTAB: b->major = size; break;
+    case BKA_MINORTAB: b->minor = size; break;
+    case BKA_PAGEBUTTON: b->button = size; break;
+    default: return false;
+  }
+  place_all(hwnd, b);
+  redraw(hwnd);
+  return true;
+}
+
+bool set_colors(HWND hwnd, Book* b, LONG color, ULONG what) {
+  // The system colour index the settings pages pass for the dialog background.
+  if (color == kDialogBackgroundIndex) color = SYSCLR_DIALOGBACKGROUND;
+  switch (what) {
+    case BKA_BACKGROUNDPAGECOLORINDEX: b->page_color = color; break;
+    case BKA_BACKGROUNDMAJORCOLORINDEX: b->tab_color = color; break;
+    case BKA_FOREGROUNDMAJORCOLORINDEX: b->tab_text_color = color; break;
+    default: return false;
+  }
+  redraw(hwnd);
+  return true;
+}
+
+MRESULT message(HWND hwnd, Book& b, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const ULONG id = LONGFROMMP(mp1);
+  const Page* page = page_of(&b, id);
+  const auto answer = [](bool ok) { return MRFROMLONG(ok ? TRUE : FALSE); };
   switch (msg) {
-    case WM_CREATE:
-      attach<Book>(hwnd);
-      return nullptr;
-    case WM_DESTROY:
-      detach<Book>(hwnd);
-      return nullptr;
-    case WM_PAINT: {
-      Paint p(hwnd);
-      paint_notebook(hwnd, b, p.hps);
-      return nullptr;
-    }
-    case WM_SIZE:
-      place_all(hwnd, b);
-      return nullptr;
-    case WM_SETFOCUS:
-      redraw(hwnd);
-      return nullptr;
-    case WM_BUTTON1DOWN:
-    case WM_BUTTON1DBLCLK:
-      press(hwnd, b, pointer_at(mp1));
-      return MRFROMLONG(TRUE);
-    case WM_BUTTON1UP:
-      if (b->pressed) {
-        b->pressed = 0;
-        WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-        redraw(hwnd);
-      }
-      return MRFROMLONG(TRUE);
-    case WM_CHAR: {
-      const Key k = decode_key(mp1, mp2);
-      if (k.up) return MRFROMLONG(TRUE);
-      // Alt+PageUp and Alt+PageDown turn pages from anywhere in the notebook; the rest only here.
-      const bool paging = k.alt && (k.vk == VK_PAGEUP || k.vk == VK_PAGEDOWN);
-      if ((has_focus(hwnd) || paging) && !k.ctrl && key(hwnd, b, k)) return MRFROMLONG(TRUE);
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
-    case BKM_INSERTPAGE:
-      return MRFROMLONG(insert_page(hwnd, b, LONGFROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
-    case BKM_DELETEPAGE:
-      delete_page(hwnd, b, LONGFROMMP(mp1), LONGFROMMP(mp2));
-      return MRFROMLONG(TRUE);
+    case BKM_INSERTPAGE: return MRFROMLONG(insert_page(hwnd, &b, id, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
+    case BKM_DELETEPAGE: delete_page(hwnd, &b, id, LONGFROMMP(mp2)); return MRFROMLONG(TRUE);
     case BKM_TURNTOPAGE:
-      if (!page_of(b, LONGFROMMP(mp1))) return MRFROMLONG(FALSE);
-      turn_to(hwnd, b, LONGFROMMP(mp1));
-      return MRFROMLONG(TRUE);
-    case BKM_QUERYPAGEID:
-      return MRFROMLONG(query_page_id(b, LONGFROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
-    case BKM_QUERYPAGECOUNT:
-      return MRFROMLONG(ULONG(b->pages.size()));
-    case BKM_SETPAGEWINDOWHWND: {
-      Page* p = page_of(b, LONGFROMMP(mp1));
-      const HWND window = HWNDFROMMP(mp2);
-      if (!p) return MRFROMLONG(FALSE);
-      if (WinIsWindow(0, p->window) && p->window != window) WinShowWindow(p->window, FALSE);
-      p->window = window;
-      if (!WinIsWindow(0, window)) return MRFROMLONG(TRUE);
-      if (parent_of(window) != hwnd) WinSetParent(window, hwnd, FALSE);
-      place_page(hwnd, b, *p);
-      WinShowWindow(window, p->id == b->top);
-      return MRFROMLONG(TRUE);
-    }
-    case BKM_QUERYPAGEWINDOWHWND: {
-      const Page* p = page_of(b, LONGFROMMP(mp1));
-      return MRFROMP(reinterpret_cast<void*>(p ? p->window : NULLHANDLE));
-    }
+      if (page) turn_to(hwnd, &b, id);
+      return answer(page != nullptr);
+    case BKM_QUERYPAGEID: return MRFROMLONG(query_page_id(&b, id, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
+    case BKM_QUERYPAGECOUNT: return MRFROMLONG(ULONG(b.pages.size()));
+    case BKM_SETPAGEWINDOWHWND: return answer(set_page_window(hwnd, &b, id, HWNDFROMMP(mp2)));
+    case BKM_QUERYPAGEWINDOWHWND: return MRFROMP(reinterpret_cast<void*>(page ? page->window : NULLHANDLE));
     case BKM_SETTABTEXT:
-    case BKM_SETSTATUSLINETEXT: {
-      Page* p = page_of(b, LONGFROMMP(mp1));
-      if (!p) return MRFROMLONG(FALSE);
-      (msg == BKM_SETTABTEXT ? p->tab : p->status) = mp2 ? static_cast<const char*>(mp2) : "";
-      redraw(hwnd);
-      return MRFROMLONG(TRUE);
-    }
+    case BKM_SETSTATUSLINETEXT:
+      return answer(set_page_text(hwnd, &b, id, msg == BKM_SETTABTEXT, static_cast<const char*>(mp2)));
     case BKM_QUERYTABTEXT:
-    case BKM_QUERYSTATUSLINETEXT: {
-      const Page* p = page_of(b, LONGFROMMP(mp1));
-      if (!p) return MRFROMLONG(0);
-      return query_text(msg == BKM_QUERYTABTEXT ? p->tab : p->status, mp2);
-    }
-    case BKM_QUERYPAGESTYLE: {
-      const Page* p = page_of(b, LONGFROMMP(mp1));
-      return MRFROMLONG(p ? p->style : 0);
-    }
-    case BKM_SETDIMENSIONS: {
-      const SIZEL size{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)};
-      switch (LONGFROMMP(mp2)) {
-        case BKA_MAJORTAB: b->major = size; break;
-        case BKA_MINORTAB: b->minor = size; break;
-        case BKA_PAGEBUTTON: b->button = size; break;
-        default: return MRFROMLONG(FALSE);
-      }
-      place_all(hwnd, b);
-      redraw(hwnd);
-      return MRFROMLONG(TRUE);
-    }
-    case BKM_SETNOTEBOOKCOLORS: {
-      LONG color = LONG(LONGFROMMP(mp1));
-      // The system colour index the settings pages pass for the dialog background.
-      if (color == kDialogBackgroundIndex) color = SYSCLR_DIALOGBACKGROUND;
-      switch (LONGFROMMP(mp2)) {
-        case BKA_BACKGROUNDPAGECOLORINDEX: b->page_color = color; break;
-        case BKA_BACKGROUNDMAJORCOLORINDEX: b->tab_color = color; break;
-        case BKA_FOREGROUNDMAJORCOLORINDEX: b->tab_text_color = color; break;
-        default: return MRFROMLONG(FALSE);
-      }
-      redraw(hwnd);
-      return MRFROMLONG(TRUE);
-    }
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case BKM_QUERYSTATUSLINETEXT:
+      if (!page) return MRFROMLONG(0);
+      return query_text(msg == BKM_QUERYTABTEXT ? page->tab : page->status, mp2);
+    case BKM_QUERYPAGESTYLE: return MRFROMLONG(page ? page->style : 0);
+    case BKM_SETDIMENSIONS:
+      return answer(set_dimensions(hwnd, &b, SIZEL{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)}, LONGFROMMP(mp2)));
+    case BKM_SETNOTEBOOKCOLORS: return answer(set_colors(hwnd, &b, LONG(LONGFROMMP(mp1)), LONGFROMMP(mp2)));
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
+void paint(HWND hwnd, Book& b, Paint& p) { paint_notebook(hwnd, &b, p.hps); }
+void size(HWND hwnd, Book& b) { place_all(hwnd, &b); }
+
+void release(HWND hwnd, Book& b, POINTL, bool) {
+  if (!b.pressed) return;
+  b.pressed = 0;
+  redraw(hwnd);
+}
+
+constexpr ControlClass<Book> kBook{.paint = paint, .size = size, .press = press, .release = release,
+                                   .key = key, .message = message};
+
 }  // namespace
 
-void register_notebook_class() { WinRegisterClass(0, WC_NOTEBOOK, notebook_proc, CS_SIZEREDRAW, kClassWords); }
+void register_notebook_class() { register_control<Book, kBook>(WC_NOTEBOOK, CS_SIZEREDRAW); }
 
 }  // namespace tvx::win::ctl

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/win/controls/internal.h"
-#include "platform/win/dialogs/internal.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/dialogs/internal.h"
 
 namespace tvx::win::dlg {
 namespace {

@@ -6,10 +6,10 @@
 #include <cctype>
 
 #include "platform/win/controls/internal.h"
-#include "platform/win/dialogs/internal.h"
-#include "platform/win/dialogs.h"
-#include "platform/win/core/internal.h"
 #include "platform/win/controls/style_painter.h"
+#include "platform/win/core/internal.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/dialogs/internal.h"
 
 namespace tvx::win::dlg {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/win/controls/internal.h"
-#include "platform/win/dialogs/internal.h"
-#include "platform/win/dialogs.h"
-#include "platform/win/core/internal.h"
 #include "platform/win/controls/style_painter.h"
+#include "platform/win/core/internal.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/dialogs/internal.h"
 
 namespace tvx::win::ctl {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/win/controls/internal.h"
-#include "platform/win/menus/internal.h"
 #include "platform/win/controls/style_painter.h"
+#include "platform/win/menus/internal.h"
 
 namespace tvx::win::menu {
 namespace {

@@ -6,9 +6,9 @@
 #include <cctype>
 
 #include "platform/win/controls/internal.h"
+#include "platform/win/controls/style_painter.h"
 #include "platform/win/core/internal.h"
 #include "platform/win/menus/internal.h"
-#include "platform/win/controls/style_painter.h"
 
 namespace tvx::win::menu {
 

@@ -1,6 +1,7 @@
 // Controls used the way a person uses them: clicks and keys on a dialog holding one control
 // of each kind, and what the dialog procedure hears back.
 #include <algorithm>
+#include <string>
 
 #include "platform/win/tests/ctl_fixture.h"
 
@@ -34,7 +35,7 @@ const tvx::win::DlgTemplate kTemplate{kDialog, "Every control", 40, 40, 272, 118
 // The states user buttons asked their owner to draw.
 std::vector<ULONG> painted_states;
 MRESULT painting_dialog(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == BN_PAINT) {
+  if (msg == WM_CONTROL && SHORT1FROMMP(mp1) == kUser && SHORT2FROMMP(mp1) == BN_PAINT) {
     const auto* ub = static_cast<const USERBUTTON*>(mp2);
     painted_states.push_back(ub->fsState);
     if (!ub->hps) painted_states.push_back(0xDEAD);  // a paint request must come with a space
@@ -215,6 +216,21 @@ TEST_F(Controls, ListBoxKeepsItsItemsAndReportsSelection) {
   WinSendMsg(list, LM_DELETEALL, nullptr, nullptr);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)), 0u);
   EXPECT_EQ(SHORT(SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(USHORT(LIT_FIRST)), nullptr))), LIT_NONE);
+}
+
+TEST_F(Controls, PressOnAListBoxScrollTrackPagesAndLetsGoOfThePointer) {
+  const HWND list = item(kList);
+  for (int i = 0; i < 20; ++i) {
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(USHORT(LIT_END)), MPFROMP(std::to_string(i).c_str()));
+  }
+  RECTL r;
+  WinQueryWindowRect(list, &r);
+  // Just above the down arrow: the track below the thumb.
+  click_at(on_screen(list, r.xRight - 2 - 14 / 2, r.yBottom + 2 + 14 + 2));
+  EXPECT_GT(LONG(LONGFROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, nullptr, nullptr))), 0);
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+  click_on(item(kCheck));
+  EXPECT_EQ(WinQueryButtonCheckstate(dlg_, kCheck), 1);
 }
 
 TEST_F(Controls, DropDownListChosenWithThePointer) {
