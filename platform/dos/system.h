@@ -141,6 +141,19 @@ APIRET DosMemAvail(ULONG* avail_bytes);
 // The same figure in full; machines have far more than 4 GiB.
 APIRET DosMemAvail64(uint64_t* avail_bytes);
 
+// Shared memory: a block that a program hands to another process for that process's answers
+// (a task's system menu writes its item records into it). Every window of this desktop that
+// can answer lives in the caller's address space, so giving a block only checks it.
+constexpr ULONG PAG_READ = 0x0001;
+constexpr ULONG PAG_WRITE = 0x0002;
+constexpr ULONG PAG_COMMIT = 0x0010;
+constexpr ULONG OBJ_GIVEABLE = 0x0200;
+// A committed, zeroed block of size bytes (name must be null: no named blocks here).
+APIRET DosAllocSharedMem(PVOID* base, PCSZ name, ULONG size, ULONG flags);
+APIRET DosGiveSharedMem(PVOID base, PID pid, ULONG flags);
+// Frees a block from DosAllocSharedMem; ERROR_INVALID_ADDRESS for anything else.
+APIRET DosFreeMem(PVOID base);
+
 // ---- Country settings ----------------------------------------------------------------------
 
 struct COUNTRYCODE {

@@ -34,6 +34,9 @@ bool fill_rect(HPS hps, const PixelRect& r, LONG color);
 
 // The surface a bitmap handle owns (resource bitmaps, memory bitmaps); null if none.
 Surface* bitmap_surface(HBITMAP hbm);
+// Draws icon (a bitmap handle with alpha) with its lower-left corner at (x, y) of the space,
+// each pixel mixed over the space's by its alpha; half: at half size, 2 x 2 blocks averaged.
+bool draw_icon(HPS hps, LONG x, LONG y, HBITMAP icon, bool half);
 // A new bitmap handle owning a copy of `pixels` (resources, icons).
 HBITMAP create_bitmap_from(const Surface& pixels);
 

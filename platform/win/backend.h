@@ -45,6 +45,17 @@ struct SwitchEntry {
   ULONG prog_type = 3;   // PROG_PM
 };
 
+// What a task's system menu offers (another program's window, as its window manager says).
+struct TaskState {
+  bool minimized = false;
+  bool maximized = false;
+  bool can_move = true;
+  bool can_size = true;
+  bool can_minimize = true;
+  bool can_maximize = true;
+  bool can_close = true;
+};
+
 // How a top-level window wants to be shown.
 enum class TopKind {
   Frame,      // an undecorated floating program window (no title bar / border flags)
@@ -117,6 +128,8 @@ class Backend {
   // Text, process and visibility of a foreign window.
   virtual std::string foreign_text(HWND hwnd) = 0;
   virtual PID foreign_process(HWND hwnd) = 0;
+  // The state and allowed actions of a foreign window (its system menu is built from them).
+  virtual TaskState foreign_task_state(HWND) { return TaskState{}; }
 
   // The switch list in the desktop's order.
   virtual std::vector<SwitchEntry> switch_entries() = 0;

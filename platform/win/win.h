@@ -335,6 +335,11 @@ LONG WinGetKeyState(HWND desktop, LONG vkey);  // 0x8000: down
 // Icon id of the resources of module (NULLHANDLE: the program) as a pointer handle.
 HPOINTER WinLoadPointer(HWND desktop, HMODULE module, ULONG id);
 BOOL WinDestroyPointer(HPOINTER icon);
+// Draws an icon at (x, y) of a presentation space, its transparent parts leaving what is
+// there: DP_NORMAL at its size, DP_MINI at half its size.
+constexpr ULONG DP_NORMAL = 0x0000;
+constexpr ULONG DP_MINI = 0x0004;
+BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER icon, ULONG flags);
 
 // ---- System values -----------------------------------------------------------------------------
 constexpr LONG SV_CXSCREEN = 20;

@@ -3,6 +3,7 @@
 // change), and what the core may ask of them: close, hide, activate, their icon.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,19 +73,51 @@ PID X11Backend::pid_of(::Window xid) {
   Foreign& f = foreign(xid);
   if (!f.pid) {
     const std::vector<unsigned long> pid = read_items(*c_, xid, c_->atoms().NET_WM_PID, XA_CARDINAL, 1);
-    f.pid = pid.empty() ? 0 : static_cast<PID>(pid[0] & 0xFFFFFFFFu);
+    f.pid = pid.empty() ? client_pid(xid) : static_cast<PID>(pid[0] & 0xFFFFFFFFu);
   }
   return *f.pid;
 }
 
-bool X11Backend::skips_taskbar(::Window xid) {
-  Foreign& f = foreign(xid);
-  if (!f.skip_taskbar) {
-    const Atoms& a = c_->atoms();
-    const std::vector<unsigned long> state = read_items(*c_, xid, a.NET_WM_STATE, XA_ATOM, 64);
-    f.skip_taskbar = std::find(state.begin(), state.end(), a.NET_WM_STATE_SKIP_TASKBAR) != state.end();
+PID X11Backend::client_pid(::Window xid) {
+  if (xres_ < 0) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    xres_ = XResQueryExtension(dpy(), &event, &error) && XResQueryVersion(dpy(), &major, &minor) &&
+            (major > 1 || (major == 1 && minor >= 2));
   }
-  return *f.skip_taskbar;
+  if (!xres_) return 0;
+  // The client that created the window; the server knows its process when it is local.
+  XResClientIdSpec spec{xid, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* values = nullptr;
+  ErrorTrap trap(*c_);
+  if (XResQueryClientIds(dpy(), 1, &spec, &count, &values) != Success) return 0;
+  PID pid = 0;
+  for (long i = 0; i < count && !pid; ++i) {
+    if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID) {
+      const pid_t p = XResGetClientPid(&values[i]);
+      if (p > 0) pid = static_cast<PID>(p);
+    }
+  }
+  XResClientIdsDestroy(count, values);
+  return pid;
+}
+
+const ForeignState& X11Backend::state_of(::Window xid) {
+  Foreign& f = foreign(xid);
+  if (!f.state) {
+    const Atoms& a = c_->atoms();
+    const std::vector<unsigned long> atoms = read_items(*c_, xid, a.NET_WM_STATE, XA_ATOM, 64);
+    auto has = [&](Atom atom) { return std::find(atoms.begin(), atoms.end(), atom) != atoms.end(); };
+    f.state = ForeignState{has(a.NET_WM_STATE_SKIP_TASKBAR), has(a.NET_WM_STATE_SKIP_PAGER),
+                           has(a.NET_WM_STATE_HIDDEN),
+                           has(a.NET_WM_STATE_MAXIMIZED_VERT) && has(a.NET_WM_STATE_MAXIMIZED_HORZ)};
+  }
+  return *f.state;
+}
+
+void X11Backend::change_state(::Window xid, Atom state, bool on, Atom second) {
+  constexpr long kRemove = 0, kAdd = 1;
+  c_->send_to_root(xid, c_->atoms().NET_WM_STATE, on ? kAdd : kRemove, long(state), long(second), kSourcePager);
 }
 
 HSWITCH X11Backend::switch_handle(::Window xid) {
@@ -211,8 +244,9 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
       e.title = title_of(xid);
       e.pid = pid_of(xid);
       e.icon = foreign_icon(xid);
-      e.visibility = skips_taskbar(xid) ? SWL_INVISIBLE : SWL_VISIBLE;
-      e.jump = foreign(xid).jump;
+      const ForeignState& state = state_of(xid);
+      e.visibility = state.skip_taskbar ? SWL_INVISIBLE : SWL_VISIBLE;
+      e.jump = state.skip_pager ? SWL_NOTJUMPABLE : SWL_JUMPABLE;
       listed.push_back(Listed{xid, e});
     }
     // Whatever is no longer listed is forgotten (its icon bitmap deleted).
@@ -245,16 +279,28 @@ bool X11Backend::change_switch_entry(HSWITCH handle, const win::SwitchEntry& ent
   const ::Window xid = xid_of_switch(handle);
   if (!xid || !alive(xid)) return false;
   Foreign& f = foreign(xid);
-  f.jump = entry.jump;
-  if (entry.visibility != SWL_VISIBLE && entry.visibility != SWL_INVISIBLE) return true;
+  const bool visibility_known = entry.visibility == SWL_VISIBLE || entry.visibility == SWL_INVISIBLE;
   const bool skip = entry.visibility == SWL_INVISIBLE;
   if (Top* t = top_by_xid(xid)) {
+    f.jump = entry.jump;
+    if (!visibility_known) return true;
     t->skip_taskbar = skip;
     set_skip_taskbar(xid, t->mapped && !t->override_redirect, skip);
-  } else {
-    set_skip_taskbar(xid, true, skip);
-    f.skip_taskbar = skip;  // as asked; re-read once the window manager has changed it
+    return true;
   }
+  // Another program's window: the window manager keeps both flags in its state, where
+  // every task bar and pager sees them. Until it announces the change, the list shows them
+  // as asked.
+  ForeignState state = state_of(xid);
+  if (visibility_known && skip != state.skip_taskbar) {
+    change_state(xid, c_->atoms().NET_WM_STATE_SKIP_TASKBAR, skip);
+    state.skip_taskbar = skip;
+  }
+  if ((entry.jump == SWL_JUMPABLE || entry.jump == SWL_NOTJUMPABLE) && (entry.jump == SWL_NOTJUMPABLE) != state.skip_pager) {
+    change_state(xid, c_->atoms().NET_WM_STATE_SKIP_PAGER, entry.jump == SWL_NOTJUMPABLE);
+    state.skip_pager = entry.jump == SWL_NOTJUMPABLE;
+  }
+  f.state = state;
   return true;
 }
 
@@ -268,20 +314,7 @@ bool X11Backend::foreign_message(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESU
       close_window(xid);
       break;
     case WM_SYSCOMMAND:
-      switch (SHORT1FROMMP(mp1)) {
-        case SC_CLOSE:
-          close_window(xid);
-          break;
-        case SC_HIDE:
-        case SC_MINIMIZE:
-          c_->send_to_root(xid, c_->atoms().WM_CHANGE_STATE, IconicState);
-          break;
-        case SC_RESTORE:
-          activate(xid, kSourcePager);
-          break;
-        default:
-          break;
-      }
+      system_command(xid, SHORT1FROMMP(mp1));
       break;
     case WM_ACTIVATE:
       if (LONGFROMMP(mp1)) activate(xid, kSourcePager);
@@ -293,6 +326,60 @@ bool X11Backend::foreign_message(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESU
       break;
   }
   return true;
+}
+
+void X11Backend::system_command(::Window xid, USHORT command) {
+  const Atoms& a = c_->atoms();
+  // Keyboard moving and sizing (directions 10 and 9), as a window menu starts them.
+  constexpr long kSizeKeyboard = 9, kMoveKeyboard = 10, kNoButton = 0;
+  switch (command) {
+    case SC_CLOSE:
+      close_window(xid);
+      break;
+    case SC_HIDE:
+    case SC_MINIMIZE:
+      c_->send_to_root(xid, a.WM_CHANGE_STATE, IconicState);
+      break;
+    case SC_RESTORE:
+      if (state_of(xid).maximized) change_state(xid, a.NET_WM_STATE_MAXIMIZED_VERT, false, a.NET_WM_STATE_MAXIMIZED_HORZ);
+      activate(xid, kSourcePager);  // also brings an iconic window back
+      break;
+    case SC_MAXIMIZE:
+      change_state(xid, a.NET_WM_STATE_MAXIMIZED_VERT, true, a.NET_WM_STATE_MAXIMIZED_HORZ);
+      activate(xid, kSourcePager);
+      break;
+    case SC_MOVE:
+    case SC_SIZE:
+      activate(xid, kSourcePager);
+      c_->send_to_root(xid, a.NET_WM_MOVERESIZE, 0, 0, command == SC_MOVE ? kMoveKeyboard : kSizeKeyboard, kNoButton,
+                       kSourcePager);
+      break;
+    default:
+      break;
+  }
+}
+
+win::TaskState X11Backend::foreign_task_state(HWND hwnd) {
+  const ::Window xid = static_cast<::Window>(win::foreign_id(hwnd));
+  win::TaskState t;
+  Locked lock(*this);
+  if (!xid || dead() || !alive(xid)) return t;
+  const Atoms& a = c_->atoms();
+  const ForeignState& s = state_of(xid);
+  const std::vector<unsigned long> iconic = read_items(*c_, xid, a.WM_STATE, a.WM_STATE, 1);
+  t.minimized = s.hidden || (!iconic.empty() && iconic[0] == IconicState);
+  t.maximized = s.maximized;
+  // A window manager that names no allowed actions allows them all.
+  const std::vector<unsigned long> allowed = read_items(*c_, xid, a.NET_WM_ALLOWED_ACTIONS, XA_ATOM, 64);
+  if (!allowed.empty()) {
+    auto has = [&](Atom atom) { return std::find(allowed.begin(), allowed.end(), atom) != allowed.end(); };
+    t.can_move = has(a.NET_WM_ACTION_MOVE);
+    t.can_size = has(a.NET_WM_ACTION_RESIZE);
+    t.can_minimize = has(a.NET_WM_ACTION_MINIMIZE);
+    t.can_maximize = has(a.NET_WM_ACTION_MAXIMIZE_HORZ) || has(a.NET_WM_ACTION_MAXIMIZE_VERT);
+    t.can_close = has(a.NET_WM_ACTION_CLOSE);
+  }
+  return t;
 }
 
 std::string X11Backend::foreign_text(HWND hwnd) {

@@ -202,7 +202,7 @@ void X11Backend::on_property(const XEvent& e, std::vector<CoreWork>& work) {
   const Atom p = e.xproperty.atom;
   if (p == a.NET_WM_NAME || p == XA_WM_NAME) f.title.reset();
   if (p == a.NET_WM_PID) f.pid.reset();
-  if (p == a.NET_WM_STATE) f.skip_taskbar.reset();
+  if (p == a.NET_WM_STATE) f.state.reset();
   if (p == a.NET_WM_ICON) {
     if (f.icon) {
       CoreWork w{CoreWork::DeleteBitmap};

@@ -49,10 +49,18 @@ struct Top {
 
 // What we know of a window in the switch list (another program's; of ours only the jump
 // flag); each part is read again after the window's properties change.
+// The parts of a window's _NET_WM_STATE that the switch list and its system menu show.
+struct ForeignState {
+  bool skip_taskbar = false;  // invisible in the switch list
+  bool skip_pager = false;    // not jumpable
+  bool hidden = false;        // minimised
+  bool maximized = false;     // in both directions
+};
+
 struct Foreign {
   std::optional<std::string> title;
   std::optional<PID> pid;
-  std::optional<bool> skip_taskbar;
+  std::optional<ForeignState> state;
   bool icon_loaded = false;
   HPOINTER icon = 0;  // 32 x 32 bitmap made from _NET_WM_ICON, ours to delete
   ULONG jump = SWL_JUMPABLE;
@@ -99,6 +107,7 @@ class X11Backend final : public win::Backend {
   bool foreign_message(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) override;
   std::string foreign_text(HWND hwnd) override;
   PID foreign_process(HWND hwnd) override;
+  win::TaskState foreign_task_state(HWND hwnd) override;
   std::vector<win::SwitchEntry> switch_entries() override;
   bool switch_to(HSWITCH handle) override;
   bool change_switch_entry(HSWITCH handle, const win::SwitchEntry& entry) override;
@@ -168,7 +177,13 @@ class X11Backend final : public win::Backend {
   bool alive(::Window xid);
   const std::string& title_of(::Window xid);  // cached until the window's properties change
   PID pid_of(::Window xid);
-  bool skips_taskbar(::Window xid);
+  const ForeignState& state_of(::Window xid);
+  // The process of a client that does not name it (_NET_WM_PID), from the X Resource
+  // extension: known for clients on this machine; 0 otherwise.
+  PID client_pid(::Window xid);
+  // Adds or removes one _NET_WM_STATE atom of another program's window.
+  void change_state(::Window xid, Atom state, bool on, Atom second = None);
+  void system_command(::Window xid, USHORT command);
   HSWITCH switch_handle(::Window xid);
   ::Window xid_of_switch(HSWITCH handle);
   HPOINTER foreign_icon(::Window xid);
@@ -201,6 +216,7 @@ class X11Backend final : public win::Backend {
   std::map<::Window, HSWITCH> switch_handles_;
   std::optional<std::vector<unsigned long>> client_list_;  // empty until read, or once changed
   bool watching_root_properties_ = false;
+  int xres_ = -1;  // the X Resource extension: -1 not asked yet, 0 missing, 1 there
   HSWITCH next_switch_ = 1;
 };
 

@@ -24,3 +24,7 @@ HPOINTER WinLoadPointer(HWND, HMODULE module, ULONG id) {
 }
 
 BOOL WinDestroyPointer(HPOINTER icon) { return GpiDeleteBitmap(icon); }
+
+BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER icon, ULONG flags) {
+  return tvx::gpi::draw_icon(hps, x, y, icon, (flags & DP_MINI) != 0) ? TRUE : FALSE;
+}

@@ -167,5 +167,8 @@ void set_error(ULONG id, const std::string& text);
 // Sends a message to a window of any thread (the core of WinSendMsg).
 MRESULT send(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// The system menu the desktop builds for a task without one (task_menu.cpp): rebuilt from
+// the task's state at each call, the one of the call before destroyed.
+HWND task_system_menu(HWND task);
 
 }  // namespace tvx::win

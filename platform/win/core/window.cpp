@@ -318,11 +318,16 @@ HWND WinQueryWindow(HWND hwnd, LONG cmd) {
 HWND WinWindowFromID(HWND parent, ULONG id) {
   Window* p = find(parent);
   if (!p) return NULLHANDLE;
-  std::lock_guard lock(tree_lock());
-  for (Window* c : p->children) {
-    if (c->id == id && !c->destroying) return c->handle;
+  bool task = false;
+  {
+    std::lock_guard lock(tree_lock());
+    for (Window* c : p->children) {
+      if (c->id == id && !c->destroying) return c->handle;
+    }
+    task = p->foreign || (p->is_top() && (p->frame_flags & FCF_TASKLIST));
   }
-  return NULLHANDLE;
+  // A task without a system menu of its own gets the one the desktop builds for it.
+  return id == FID_SYSMENU && task ? task_system_menu(parent) : NULLHANDLE;
 }
 
 HWND WinWindowFromPoint(HWND parent_handle, const POINTL* p, BOOL children) {
