@@ -30,7 +30,7 @@ constexpr tvx::win::MenuEntry kCellEntries[] = {
     {1, CMD_EDIT_EXCEPTION, "E~dit"},
     {1, CMD_REMOVE_EXCEPTION, "~Remove"},
     {0, CMD_INFO, "~Info"},
-    {0, 0, nullptr, MIS_SEPARATOR},
+    {0, IDM_CELL_SEPARATOR, nullptr, MIS_SEPARATOR},
     {0, CMD_CLOSE_TASK, "~Close"},
 };
 constexpr tvx::win::MenuTemplate kCell{IDM_CELL, kCellEntries};
@@ -138,7 +138,9 @@ const DlgItem kInfoItems[] = {
     {WC_STATIC, IDC_INFO_JUMP, nullptr, 70, 36, 130, 8, kLabel},
     {WC_STATIC, IDC_INFO_TYPE - 1, "Prog type:", 6, 26, 60, 8, kLabel},
     {WC_STATIC, IDC_INFO_TYPE, nullptr, 70, 26, 130, 8, kLabel},
-    {WC_BUTTON, DID_CANCEL, "Close", 6, 4, 40, 12, kButton | BS_DEFAULT},
+    {WC_STATIC, IDC_INFO_PATH - 1, "Executable:", 6, 16, 60, 8, kLabel},
+    {WC_STATIC, IDC_INFO_PATH, nullptr, 70, 16, 130, 8, kLabel},
+    {WC_BUTTON, DID_CANCEL, "Close", 6, 2, 40, 12, kButton | BS_DEFAULT},
 };
 const DlgTemplate kInfo{DLG_INFO, "Task info", 40, 40, 204, 136, kShown | FS_SCREENALIGN, kDialogFrame, "8.Helv",
                         kInfoItems};

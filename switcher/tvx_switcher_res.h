@@ -17,6 +17,9 @@ constexpr USHORT IDM_TASKLIST = 308;  // submenu of the main menu
 constexpr USHORT IDM_EMPTY = 1128;    // its placeholder in the template
 constexpr ULONG IDM_CELL = 340;
 constexpr USHORT IDM_EXCEPTION = 343; // submenu (conditional cascade) of the cell menu
+// The cell menu's own separator has an id of its own: the copied system-menu separators have
+// id 0, and items are taken out by id before each opening.
+constexpr USHORT IDM_CELL_SEPARATOR = 347;
 
 // Bar commands (WM_COMMAND to the bar window).
 constexpr USHORT CMD_CLOSE = 302;
@@ -106,5 +109,6 @@ constexpr ULONG IDC_INFO_JUMP = 521;
 constexpr ULONG IDC_INFO_TYPE = 523;
 constexpr ULONG IDC_INFO_HWND = 525;
 constexpr ULONG IDC_INFO_STYLE = 527;
+constexpr ULONG IDC_INFO_PATH = 529;  // the executable, beside the switch-list data
 
 }  // namespace tvx::sw

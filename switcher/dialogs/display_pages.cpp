@@ -3,6 +3,7 @@
 // buttons, titles, fixed size). Their bound controls post bar commands through the kit's
 // tables; the spins, the colour list and the font button have handlers of their own.
 #include "kit/binding_page.h"
+#include "switcher/dialogs/dialogs.h"
 #include "switcher/dialogs/page_util.h"
 #include "switcher/tvx_switcher_res.h"
 

@@ -3,6 +3,7 @@
 // exception; the caller stores it when the dialog ends with OK.
 #include <cstring>
 
+#include "switcher/dialogs/dialogs.h"
 #include "switcher/dialogs/page_util.h"
 #include "switcher/tvx_switcher_res.h"
 
@@ -44,7 +45,9 @@ void take_back(HWND dlg, SwitcherState& s) {
                     (spin_value(dlg, IDC_KIND) != 0 ? EXC_EXECUTABLE : 0) | (bar < 0 ? 3 : bar & EXC_BAR_MASK);
 }
 
-MRESULT exception_proc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
+}  // namespace
+
+MRESULT exception_dialog_proc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   SwitcherState* s = page_state(dlg, msg, mp2);
   if (s) {
     switch (msg) {
@@ -64,8 +67,6 @@ MRESULT exception_proc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(dlg, msg, mp1, mp2);
 }
 
-}  // namespace
-
 bool run_exception_dialog(SwitcherState& s, HWND owner, int index, bool copy) {
   if (index >= 0 && static_cast<size_t>(index) < s.model.exceptions().size()) {
     s.working = s.model.exceptions()[static_cast<size_t>(index)];
@@ -74,7 +75,7 @@ bool run_exception_dialog(SwitcherState& s, HWND owner, int index, bool copy) {
     s.executable.fill(0);
     std::memcpy(s.executable.data(), s.working.text, strnlen(s.working.text, sizeof s.working.text - 1));
   }
-  if (WinDlgBox(HWND_DESKTOP, owner, exception_proc, NULLHANDLE, DLG_EXCEPTION, &s) != DID_OK) return false;
+  if (WinDlgBox(HWND_DESKTOP, owner, exception_dialog_proc, NULLHANDLE, DLG_EXCEPTION, &s) != DID_OK) return false;
   return s.model.store_exception(s.working, index);
 }
 

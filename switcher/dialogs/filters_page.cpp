@@ -1,6 +1,7 @@
 // The notebook's "Filters" page (dialog 700): the exceptions switch, the three filters and
 // the exception list with New, Edit, Clone and Remove.
 #include "kit/binding_page.h"
+#include "switcher/dialogs/dialogs.h"
 #include "switcher/dialogs/page_util.h"
 #include "switcher/tvx_switcher_res.h"
 

@@ -2,6 +2,7 @@
 // each value in hexadecimal and in decimal or by name.
 #include <cstdio>
 
+#include "switcher/dialogs/dialogs.h"
 #include "switcher/dialogs/page_util.h"
 #include "switcher/tvx_switcher_res.h"
 
@@ -38,9 +39,12 @@ void fill(HWND dlg, const SWCNTRL& c) {
   show_named(dlg, IDC_INFO_VISIBILITY, c.uchVisibility, visibility_name(c.uchVisibility));
   show_named(dlg, IDC_INFO_JUMP, c.fbJump, jump_name(c.fbJump));
   show_named(dlg, IDC_INFO_TYPE, c.bProgType, program_type_name(c.bProgType));
+  WinSetDlgItemText(dlg, IDC_INFO_PATH, executable_path(c.idProcess).c_str());
 }
 
-MRESULT info_proc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
+}  // namespace
+
+MRESULT info_dialog_proc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
       if (mp2) fill(dlg, *static_cast<const SWCNTRL*>(mp2));
@@ -60,12 +64,10 @@ MRESULT info_proc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(dlg, msg, mp1, mp2);
 }
 
-}  // namespace
-
 void run_info_dialog(SwitcherState& s) {
   if (!s.model.is_cell(s.current_cell)) return;
   const SWCNTRL task = s.model.cells()[static_cast<size_t>(s.current_cell)].swctl;
-  WinDlgBox(HWND_DESKTOP, s.frame, info_proc, NULLHANDLE, DLG_INFO, const_cast<SWCNTRL*>(&task));
+  WinDlgBox(HWND_DESKTOP, s.frame, info_dialog_proc, NULLHANDLE, DLG_INFO, const_cast<SWCNTRL*>(&task));
 }
 
 }  // namespace tvx::sw

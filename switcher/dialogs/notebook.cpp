@@ -2,14 +2,11 @@
 // display options (untabbed, after Display), Filters and About. Closing it posts 304, which
 // saves the settings.
 #include "kit/notebook.h"
+#include "switcher/dialogs/dialogs.h"
 #include "switcher/bar/switcher_state.h"
 #include "switcher/tvx_switcher_res.h"
 
 namespace tvx::sw {
-
-MRESULT display_page_proc(HWND page, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT other_page_proc(HWND page, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT filters_page_proc(HWND page, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 void open_properties(SwitcherState& s) {
   const kit::NotebookPage pages[] = {

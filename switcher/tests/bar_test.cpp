@@ -143,6 +143,13 @@ TEST_F(Bar, TheCellMenuCarriesTheTasksSystemMenu) {
   WinSendMsg(state().cell_menu, MM_ENDMENUMODE, nullptr, nullptr);
   tvx::testing::settle();
   EXPECT_FALSE(state().menu_open);
+  // Opened again, it holds the same items, not the old copy as well.
+  click_bar({15, 10}, 2);
+  std::vector<std::string> again;
+  for (const Item& i : items_of(state().cell_menu)) again.push_back(i.text);
+  EXPECT_EQ(again, texts);
+  WinSendMsg(state().cell_menu, MM_ENDMENUMODE, nullptr, nullptr);
+  tvx::testing::settle();
   state().current_cell = 0;  // as the menu left it
   command(CMD_SYSMENU_FIRST + 6);
   EXPECT_EQ(tvx::headless::fake_task_syscommands(task).back(), SC_CLOSE);

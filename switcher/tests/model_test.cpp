@@ -137,6 +137,15 @@ TEST_F(ModelTest, ClicksSwitchHideAndClose) {
   EXPECT_STREQ(model_.display_title(0, true), "text session");
 }
 
+TEST_F(ModelTest, TitlesAreCutWhereACharacterEnds) {
+  // 62 ASCII bytes, then a two-byte character that does not fit the 63 bytes of the field.
+  add(("line\nbreak" + std::string(52, 'x') + "\xC3\xA9 tail").c_str());
+  add("caf\xC3\xA9");
+  ASSERT_TRUE(model_.poll());
+  EXPECT_EQ(titles()[1], "line break" + std::string(52, 'x'));
+  EXPECT_EQ(titles()[0], "caf\xC3\xA9");
+}
+
 TEST(TaskInfo, TypeNamesAndExecutablePath) {
   EXPECT_STREQ(program_type_name(3), "PM application");
   EXPECT_STREQ(program_type_name(20), "3.1 standard");

@@ -2,6 +2,7 @@
 // windows in it.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/win/core/internal.h"
 
@@ -18,6 +19,34 @@ ForeignTable& foreign() {
   return *t;
 }
 
+// Bytes of the UTF-8 sequence that starts text[i]: 1 for a byte that starts none (taken as
+// a character of its own) or for a sequence cut short.
+size_t sequence_length(std::string_view text, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  const size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+  if (n == 1 || i + n > text.size()) return 1;
+  for (size_t k = 1; k < n; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+  }
+  return n;
+}
+
+// A title for the switch list's fixed field: cut where a whole character ends, control
+// characters (a title may hold line breaks) shown as spaces, the rest zeroed.
+void copy_title(std::string_view title, char* out, size_t size) {
+  std::memset(out, 0, size);
+  size_t used = 0;
+  for (size_t i = 0; i < title.size();) {
+    const size_t n = sequence_length(title, i);
+    if (used + n > size - 1) break;
+    for (size_t k = 0; k < n; ++k) {
+      const unsigned char c = static_cast<unsigned char>(title[i + k]);
+      out[used++] = n == 1 && (c < 0x20 || c == 0x7F) ? ' ' : static_cast<char>(c);
+    }
+    i += n;
+  }
+}
+
 void fill(SWCNTRL& out, const SwitchEntry& e) {
   // Every byte set, padding included: callers compare whole lists byte for byte.
   std::memset(&out, 0, sizeof out);
@@ -27,7 +56,7 @@ void fill(SWCNTRL& out, const SwitchEntry& e) {
   out.uchVisibility = e.visibility;
   out.fbJump = e.jump;
   out.bProgType = e.prog_type;
-  copy_text(e.title, out.szSwtitle, sizeof out.szSwtitle);
+  copy_title(e.title, out.szSwtitle, sizeof out.szSwtitle);
 }
 
 bool find_entry(HSWITCH handle, SwitchEntry& out) {
