@@ -73,6 +73,12 @@ tvx::sw::SwitchModel* model() {
     WinCreateMsgQueue(WinInitialize(0), 0);
     auto* m = new tvx::sw::SwitchModel;
     m->poll();
+    // What the server announced meanwhile is handled, as the program's idle loop does.
+    for (int i = 0; i < 20; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      tvx::win::backend().pump();
+    }
+    m->poll();
     std::fprintf(stderr, "switcher_poll: %zu cells\n", m->task_count());
     return m;
   }();

@@ -90,8 +90,9 @@ class HeadlessBackend final : public win::Backend {
     return it == state().tasks.end() ? 0 : it->second.entry.pid;
   }
 
-  std::vector<win::SwitchEntry> switch_entries() override {
-    std::vector<win::SwitchEntry> entries;
+  std::shared_ptr<const std::vector<win::SwitchEntry>> switch_entries() override {
+    auto list = std::make_shared<std::vector<win::SwitchEntry>>();
+    std::vector<win::SwitchEntry>& entries = *list;
     const std::vector<win::TopWindow> tops = win::top_windows();
     std::lock_guard lock(state().mutex);
     for (const win::TopWindow& w : tops) {
@@ -112,7 +113,7 @@ class HeadlessBackend final : public win::Backend {
       entries.push_back(e);
     }
     for (auto& [hwnd, task] : state().tasks) entries.push_back(task.entry);
-    return entries;
+    return list;
   }
 
   bool switch_to(HSWITCH handle) override {

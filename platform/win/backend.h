@@ -132,7 +132,9 @@ class Backend {
   virtual TaskState foreign_task_state(HWND) { return TaskState{}; }
 
   // The switch list in the desktop's order.
-  virtual std::vector<SwitchEntry> switch_entries() = 0;
+  // The same list object comes back while nothing in it changed (a poll of an unchanged
+  // desktop copies nothing).
+  virtual std::shared_ptr<const std::vector<SwitchEntry>> switch_entries() = 0;
   virtual bool switch_to(HSWITCH handle) = 0;
   // Changes visibility, jump flag and title of an entry.
   virtual bool change_switch_entry(HSWITCH handle, const SwitchEntry& entry) = 0;

@@ -33,6 +33,7 @@ Foreign& X11Backend::foreign(::Window xid) {
 }
 
 void X11Backend::forget_foreign(::Window xid, std::vector<CoreWork>& work) {
+  ++foreign_generation_;
   auto it = foreign_.find(xid);
   if (it != foreign_.end()) {
     if (it->second.icon) {
@@ -188,16 +189,11 @@ void X11Backend::set_skip_taskbar(::Window xid, bool managed, bool skip) {
   }
 }
 
-std::vector<win::SwitchEntry> X11Backend::switch_entries() {
+std::shared_ptr<const std::vector<win::SwitchEntry>> X11Backend::switch_entries() {
   // Our own task-list frames, as the core knows them.
-  struct Own {
-    HWND hwnd;
-    std::string text;
-    HPOINTER icon;
-  };
-  std::vector<Own> own;
+  std::vector<OwnEntry> own;
   for (win::TopWindow& w : win::top_windows()) {
-    if (w.frame_flags & FCF_TASKLIST) own.push_back(Own{w.hwnd, std::move(w.text), w.icon});
+    if (w.frame_flags & FCF_TASKLIST) own.push_back(OwnEntry{w.hwnd, std::move(w.text), w.icon});
   }
   struct Listed {
     ::Window xid;
@@ -205,26 +201,30 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
   };
   std::vector<Listed> listed;
   std::vector<CoreWork> work;
+  uint64_t generation = 0;
   {
     Locked lock(*this);
     // Every window destroyed before a list read now has its notice queued by then.
-    if (!dead() && refresh_client_list()) {
+    const bool read_again = !dead() && refresh_client_list();
+    if (read_again) {
       XEvent destroyed;
       while (!dead() && XCheckTypedEvent(dpy(), DestroyNotify, &destroyed)) {
         if (!top_by_xid(destroyed.xdestroywindow.window)) forget_foreign(destroyed.xdestroywindow.window, work);
       }
+    } else if (entries_ && entries_generation_ == foreign_generation_ && entries_own_ == own) {
+      return entries_;  // nothing announced a change
     }
     // Ours first where the window manager lists them, then ours it does not (hidden).
     std::vector<::Window> order;
     if (!dead() && client_list_) order.assign(client_list_->begin(), client_list_->end());
-    for (const Own& o : own) {
+    for (const OwnEntry& o : own) {
       Top* t = top_by_hwnd(o.hwnd);
       if (t && std::find(order.begin(), order.end(), t->xid) == order.end()) order.push_back(t->xid);
     }
     for (::Window xid : order) {
       win::SwitchEntry e;
       if (Top* t = top_by_xid(xid)) {
-        auto o = std::find_if(own.begin(), own.end(), [&](const Own& x) { return x.hwnd == t->hwnd; });
+        auto o = std::find_if(own.begin(), own.end(), [&](const OwnEntry& x) { return x.hwnd == t->hwnd; });
         if (o == own.end()) continue;  // a window of ours that is not in the task list
         e.handle = switch_handle(xid);
         e.hwnd = t->hwnd;
@@ -250,18 +250,27 @@ std::vector<win::SwitchEntry> X11Backend::switch_entries() {
       listed.push_back(Listed{xid, e});
     }
     // Whatever is no longer listed is forgotten (its icon bitmap deleted).
+    std::vector<::Window> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
     std::vector<::Window> gone;
     for (const auto& [xid, f] : foreign_) {
-      if (std::find(order.begin(), order.end(), xid) == order.end()) gone.push_back(xid);
+      if (!std::binary_search(sorted.begin(), sorted.end(), xid)) gone.push_back(xid);
     }
     for (::Window xid : gone) forget_foreign(xid, work);
+    generation = foreign_generation_;
   }
   run(work);
-  std::vector<win::SwitchEntry> entries;
+  auto entries = std::make_shared<std::vector<win::SwitchEntry>>();
+  entries->reserve(listed.size());
   for (Listed& l : listed) {
     if (!l.entry.hwnd) l.entry.hwnd = win::foreign_handle(l.xid);
-    entries.push_back(std::move(l.entry));
+    entries->push_back(std::move(l.entry));
   }
+  Locked lock(*this);
+  // A change announced meanwhile leaves the generations apart: the next call builds again.
+  entries_ = entries;
+  entries_own_ = std::move(own);
+  entries_generation_ = generation;
   return entries;
 }
 
@@ -279,6 +288,7 @@ bool X11Backend::change_switch_entry(HSWITCH handle, const win::SwitchEntry& ent
   const ::Window xid = xid_of_switch(handle);
   if (!xid || !alive(xid)) return false;
   Foreign& f = foreign(xid);
+  ++foreign_generation_;
   const bool visibility_known = entry.visibility == SWL_VISIBLE || entry.visibility == SWL_INVISIBLE;
   const bool skip = entry.visibility == SWL_INVISIBLE;
   if (Top* t = top_by_xid(xid)) {

@@ -197,6 +197,7 @@ void X11Backend::on_property(const XEvent& e, std::vector<CoreWork>& work) {
   }
   auto it = foreign_.find(e.xproperty.window);
   if (it == foreign_.end()) return;
+  ++foreign_generation_;  // the switch list is built again
   const Atoms& a = c_->atoms();
   Foreign& f = it->second;
   const Atom p = e.xproperty.atom;

@@ -280,6 +280,7 @@ void X11Backend::apply_icon(Top& t, HPOINTER icon) {
 }
 
 void X11Backend::apply_skip_taskbar(Top& t, bool skip) {
+  if (t.skip_taskbar != skip) ++foreign_generation_;  // our entry in the switch list changes
   t.skip_taskbar = skip;
   set_skip_taskbar(t.xid, t.mapped && !t.override_redirect, skip);
 }

@@ -108,7 +108,7 @@ class X11Backend final : public win::Backend {
   std::string foreign_text(HWND hwnd) override;
   PID foreign_process(HWND hwnd) override;
   win::TaskState foreign_task_state(HWND hwnd) override;
-  std::vector<win::SwitchEntry> switch_entries() override;
+  std::shared_ptr<const std::vector<win::SwitchEntry>> switch_entries() override;
   bool switch_to(HSWITCH handle) override;
   bool change_switch_entry(HSWITCH handle, const win::SwitchEntry& entry) override;
 
@@ -217,6 +217,19 @@ class X11Backend final : public win::Backend {
   std::optional<std::vector<unsigned long>> client_list_;  // empty until read, or once changed
   bool watching_root_properties_ = false;
   int xres_ = -1;  // the X Resource extension: -1 not asked yet, 0 missing, 1 there
+  // The switch list as last built, kept while the client list was not read again, no known
+  // window's properties changed (foreign_generation_ counts such changes) and our own
+  // task-list frames are the same.
+  struct OwnEntry {
+    HWND hwnd;
+    std::string text;
+    HPOINTER icon;
+    bool operator==(const OwnEntry&) const = default;
+  };
+  std::shared_ptr<const std::vector<win::SwitchEntry>> entries_;
+  std::vector<OwnEntry> entries_own_;
+  uint64_t entries_generation_ = 0;
+  uint64_t foreign_generation_ = 1;
   HSWITCH next_switch_ = 1;
 };
 

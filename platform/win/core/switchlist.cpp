@@ -60,7 +60,8 @@ void fill(SWCNTRL& out, const SwitchEntry& e) {
 }
 
 bool find_entry(HSWITCH handle, SwitchEntry& out) {
-  for (const SwitchEntry& e : backend().switch_entries()) {
+  const auto list = backend().switch_entries();  // kept alive for the loop
+  for (const SwitchEntry& e : *list) {
     if (e.handle == handle) {
       out = e;
       return true;
@@ -109,7 +110,8 @@ void forget_foreign(HWND hwnd) {
 using namespace tvx::win;
 
 ULONG WinQuerySwitchList(HAB, SWBLOCK* block, ULONG size) {
-  const std::vector<SwitchEntry> entries = backend().switch_entries();
+  const auto list = backend().switch_entries();
+  const std::vector<SwitchEntry>& entries = *list;
   if (!block) return static_cast<ULONG>(entries.size());
   if (size < sizeof(ULONG)) return 0;
   const size_t room = (size - offsetof(SWBLOCK, aswentry)) / sizeof(SWENTRY);
