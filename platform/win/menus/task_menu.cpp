@@ -3,7 +3,7 @@
 // opening Restore, Move, Size, Minimize, Maximize, Hide, a separator and Close, each a
 // system command, enabled by what the task's state allows. Choosing one posts WM_SYSCOMMAND
 // to the task, which the backend carries out for other programs' windows.
-#include "platform/win/internal.h"
+#include "platform/win/core/internal.h"
 #include "platform/win/menus.h"
 
 namespace tvx::win {
