@@ -49,7 +49,6 @@ class Engine {
   // Closes the three semaphores, which ends each worker at its next wait, and waits for them.
   void stop();
 
-  HEV pipe_semaphore() const { return pipe_sem_; }
   // The pipe cells' pipes and the listener's state (pipe_cells.h).
   PipeListener& pipes() { return pipes_; }
   // What the dispatch rows' start and stop of a cell use.
