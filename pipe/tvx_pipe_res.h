@@ -22,6 +22,7 @@
 #define CMD_TOPMOST 360       // + mode 0..3
 #define CMD_CORNERBIND 365    // + corner 0..4
 #define CMD_EXPIRE 390        // a pipe cell's expiry (update thread)
+#define CMD_STATUSCLICK 391   // a status bar's click on a cell (--i3bar); mp2: the cell's id
 #define CMD_LOCKPOSITION 393  // toggle
 #define CMD_SETTEXT 399       // a cell text record (worker threads)
 

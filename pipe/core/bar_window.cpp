@@ -81,6 +81,11 @@ void cmd_remove_cell(Monitor& m, USHORT, MPARAM) {
 void cmd_hide_cell(Monitor& m, USHORT, MPARAM) {
   if (has_target(m)) hide_cell(m, static_cast<size_t>(m.bar.target));
 }
+// A status bar's click (--i3bar) on the cell with the id in mp2.
+void cmd_status_click(Monitor& m, USHORT, MPARAM mp2) {
+  const int i = m.cells.find(static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp2)));
+  if (i >= 0) run_click_action(m, static_cast<size_t>(i));
+}
 void cmd_set_text(Monitor& m, USHORT, MPARAM mp2) {
   auto* record = static_cast<CELLTEXT*>(PVOIDFROMMP(mp2));
   if (record == nullptr) return;
@@ -104,6 +109,7 @@ constexpr kit::CommandRange<Monitor, MPARAM> kCommands[] = {
     {IDM_REMOVECELL, IDM_REMOVECELL, cmd_remove_cell},
     {IDM_HIDECELL, IDM_HIDECELL, cmd_hide_cell},
     {CMD_SETTEXT, CMD_SETTEXT, cmd_set_text},
+    {CMD_STATUSCLICK, CMD_STATUSCLICK, cmd_status_click},
 };
 
 // ---- Messages ----
@@ -161,7 +167,7 @@ MRESULT on_command(Monitor& m, HWND, MPARAM mp1, MPARAM mp2) {
   const USHORT cmd = SHORT1FROMMP(mp1);
   // The workers' texts are no user commands: with a ticking cell on the bar they arrive every
   // second and would take the description away as soon as it shows (a new width still does).
-  if (cmd != CMD_SETTEXT && cmd != CMD_EXPIRE) hide_description(m);
+  if (cmd != CMD_SETTEXT && cmd != CMD_EXPIRE && cmd != CMD_STATUSCLICK) hide_description(m);
   kit::run_command(kCommands, m, cmd, mp2);
   return nullptr;
 }
@@ -181,11 +187,7 @@ MRESULT on_button1_down(Monitor& m, HWND, MPARAM, MPARAM) {
 
 MRESULT on_button1_dblclk(Monitor& m, HWND, MPARAM, MPARAM) {
   m.bar.floating.clear_raised();
-  if (!has_target(m)) return MRFROMLONG(TRUE);
-  const CELL& cell = m.cells[m.bar.target];
-  if (cell.clickapp[0] != '\0' && (cell.flags & CELL_CLICKAPP) && m.extensions.run_action) {
-    m.extensions.run_action(cell.clickapp, cell.text);
-  }
+  if (has_target(m)) run_click_action(m, static_cast<size_t>(m.bar.target));
   return MRFROMLONG(TRUE);
 }
 

@@ -108,14 +108,19 @@ void copy_cell(Monitor& m, size_t i) {
   delete[] copy;
 }
 
+void run_click_action(Monitor& m, size_t i) {
+  if (i >= m.cells.size()) return;
+  const CELL& cell = m.cells[i];
+  if (cell.clickapp[0] != '\0' && (cell.flags & CELL_CLICKAPP) && m.extensions.run_action) {
+    m.extensions.run_action(cell.clickapp, cell.text);
+  }
+}
+
 void print_cells(Monitor& m) {
   if (!m.printer) return;
-  std::string line;
-  for (const CELL& cell : m.cells.cells()) {
-    if (cell.width == 0 || cell.text[0] == '\0') continue;
-    if (!line.empty()) line += " | ";
-    line += cell.text;
-  }
+  const std::string line = m.print_format == StatusFormat::I3bar
+                               ? i3bar_status(m.cells.cells(), m.settings.textcolor, m.settings.cellcolor)
+                               : plain_status(m.cells.cells());
   if (line == m.printed) return;
   m.printed = line;
   m.printer->print(line);

@@ -16,6 +16,7 @@
 #include "pipe/core/cells_config.h"
 #include "pipe/core/engine.h"
 #include "pipe/core/settings.h"
+#include "pipe/core/status_line.h"
 #include "platform/app/line_printer.h"
 #include "platform/dos/dos.h"
 
@@ -72,8 +73,9 @@ class Monitor {
   EXCEPTIONREGISTRATIONRECORD exception_record{};
   kit::StartupReport startup{"Tavix Pipe Monitor startup error :("};
 
-  // --print: the visible cells' texts, one line whenever one of them changes.
+  // --print and --i3bar: the shown cells as a line (status_line.h), whenever it changes.
   std::unique_ptr<app::LinePrinter> printer;
+  StatusFormat print_format = StatusFormat::Plain;
   std::string printed;
 };
 
@@ -109,6 +111,8 @@ void start_cell(Monitor& m, size_t i);
 void stop_cell(Monitor& m, size_t i);
 void remove_cell(Monitor& m, size_t i);
 void copy_cell(Monitor& m, size_t i);
+// Runs cell i's click program with its text (a double click, or a click of a status bar).
+void run_click_action(Monitor& m, size_t i);
 // Writes the --print line when the shown texts changed.
 void print_cells(Monitor& m);
 

@@ -1,6 +1,7 @@
 // Common options, display choice, --exit-after and --snapshot for every program.
 #include "platform/app/app.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@ void usage(const ProgramInfo& info, FILE* out) {
                "  --help               show this help and end\n"
                "  --version            show the version and end\n"
                "  --headless           keep the windows in memory even when there is an X display\n"
-               "%s"
+               "%s%s"
                "  --snapshot FILE      write a PNG picture of the screen when the program ends\n"
                "  --exit-after SECONDS close the program (saving its settings) after this time\n"
                "  --                   what follows is no option (a file whose name begins with \"-\")\n\n"
@@ -49,6 +50,10 @@ void usage(const ProgramInfo& info, FILE* out) {
                "      the settings%s; its folder is made when missing\n",
                info.name, *info.arguments ? " " : "", info.arguments, info.title,
                info.offers_print ? "  --print              write the shown cell texts to standard output on every change\n" : "",
+               info.offers_i3bar ? "  --i3bar              be a status line of i3bar or swaybar: the cells as its JSON\n"
+                                   "                       protocol on standard output, its clicks from standard input\n"
+                                   "                       (no display is needed)\n"
+                                 : "",
                settings_path(info.name).c_str(), *info.arguments ? " (unless a file is named on the command line)" : "");
   if (info.makes_pipes) {
     std::fprintf(out, "  %s/\n      the named pipes of pipe cells (a private folder)\n", dos::pipe_folder().c_str());
@@ -119,6 +124,9 @@ Parsed parse_options(const ProgramInfo& info, int argc, char** argv, Options& ou
       out.headless = true;
     } else if (!std::strcmp(a, "--print") && info.offers_print) {
       out.print = true;
+    } else if (!std::strcmp(a, "--i3bar") && info.offers_i3bar) {
+      out.i3bar = true;
+      out.headless = true;
     } else if (!std::strcmp(a, "--snapshot")) {
       if (!has_value || !*argv[i + 1]) return wrong(info, "--snapshot needs a file name");
       out.snapshot = argv[++i];
@@ -177,5 +185,16 @@ void finish(const Options& options) {
 }
 
 std::string program_path(const char* name) { return config_folder() + "/" + name + ".exe"; }
+
+int take_standard_stream(int fd) {
+  const int own = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (own < 0) return -1;
+  const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  if (null >= 0) {
+    dup2(null, fd);
+    close(null);
+  }
+  return own;
+}
 
 }  // namespace tvx::app

@@ -13,6 +13,7 @@ namespace tvx::app {
 struct Options {
   bool headless = false;    // --headless
   bool print = false;       // --print (programs that offer it)
+  bool i3bar = false;       // --i3bar (programs that offer it); implies headless
   std::string snapshot;     // --snapshot FILE
   double exit_after = -1;   // --exit-after SECONDS; below 0: never
   std::vector<std::string> arguments;  // everything that is not an option, in order
@@ -24,6 +25,7 @@ struct ProgramInfo {
   const char* arguments;    // "[configuration file]" (one argument at most) or "" (none)
   bool offers_print;
   bool makes_pipes = false;  // --help names the folder of its named pipes
+  bool offers_i3bar = false;  // the program can feed i3bar and swaybar (--i3bar)
 };
 
 enum class Parsed { Run, ExitOk, ExitUsage };
@@ -48,6 +50,11 @@ void start_display(const Options& options);
 void watch_main_frame(HWND frame, const Options& options);
 // After the message loop: writes the snapshot when one was asked for.
 void finish(const Options& options);
+
+// Keeps a standard stream (0 or 1) for the program alone: the descriptor returned reads or
+// writes what fd did and is not inherited, and fd itself becomes /dev/null, so programs the
+// program starts neither take its input nor write into its output. -1 when it cannot.
+int take_standard_stream(int fd);
 
 // The path that stands for the program's own executable: <config folder>/<name>.exe, where
 // the config folder is $XDG_CONFIG_HOME/tavix or ~/.config/tavix (config_folder()). Deriving the

@@ -23,6 +23,7 @@ constexpr auto kLastLinesWait = std::chrono::seconds(1);
 
 struct LinePrinter::State {
   int fd;
+  std::string preamble;
   std::mutex lock;
   std::condition_variable changed;
   std::deque<std::string> waiting;
@@ -53,8 +54,14 @@ void run(const std::shared_ptr<LinePrinter::State>& s) {
   sigemptyset(&pipe_signal);
   sigaddset(&pipe_signal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+  const bool started = write_all(s->fd, s->preamble);
   std::unique_lock guard(s->lock);
-  for (;;) {
+  if (!started) {
+    s->gone = true;
+    s->waiting.clear();
+    s->waiting_bytes = 0;
+  }
+  while (started) {
     s->changed.wait(guard, [&] { return s->stopping || !s->waiting.empty(); });
     if (s->waiting.empty()) break;
     const std::string text = std::move(s->waiting.front());
@@ -97,8 +104,11 @@ std::string escape_controls(std::string_view line) {
   return out;
 }
 
-LinePrinter::LinePrinter(int fd) : state_(std::make_shared<State>()) {
+LinePrinter::LinePrinter(int fd) : LinePrinter(fd, std::string()) {}
+
+LinePrinter::LinePrinter(int fd, std::string preamble) : state_(std::make_shared<State>()) {
   state_->fd = fd;
+  state_->preamble = std::move(preamble);
   std::thread(run, state_).detach();
 }
 

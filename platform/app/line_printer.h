@@ -17,6 +17,8 @@ class LinePrinter {
   static constexpr size_t kMaxWaiting = 64 * 1024;
 
   explicit LinePrinter(int fd);
+  // First writes `preamble` as it is (not escaped, never given way), then the lines.
+  LinePrinter(int fd, std::string preamble);
   // Gives the reader a moment (kLastLinesWait) to take the lines still waiting.
   ~LinePrinter();
   LinePrinter(const LinePrinter&) = delete;

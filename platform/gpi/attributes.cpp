@@ -173,3 +173,8 @@ BOOL GpiQueryCurrentPosition(HPS hps, POINTL* p) {
   *p = ps->position;
   return TRUE;
 }
+
+LONG GpiQueryRGBColor(HPS, ULONG, LONG color) {
+  if (!is_color(color)) return GPI_ALTERROR;
+  return LONG(color_value(color) & 0x00FFFFFFu);
+}

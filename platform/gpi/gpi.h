@@ -196,6 +196,9 @@ BOOL GpiSetColor(HPS hps, LONG color);
 LONG GpiQueryColor(HPS hps);
 BOOL GpiSetBackColor(HPS hps, LONG color);
 LONG GpiQueryBackColor(HPS hps);
+// The RGB value (0xRRGGBB) a colour index or system colour is drawn in; the space may be 0
+// for the default colour table. GPI_ALTERROR for anything that is no colour.
+LONG GpiQueryRGBColor(HPS hps, ULONG options, LONG color);
 BOOL GpiSetMix(HPS hps, LONG mix);
 BOOL GpiSetBackMix(HPS hps, LONG mix);
 BOOL GpiSetAttrs(HPS hps, LONG primitive, ULONG mask, ULONG defaults, const void* bundle);

@@ -11,7 +11,7 @@
 namespace tvx::app {
 namespace {
 
-const ProgramInfo kPipe{"tvx_pipe", "Tavix Pipe Monitor", "[configuration file]", true, true};
+const ProgramInfo kPipe{"tvx_pipe", "Tavix Pipe Monitor", "[configuration file]", true, true, true};
 const ProgramInfo kClock{"tvx_clock", "Tavix Clock", "", false};
 
 struct Parse {
@@ -43,6 +43,7 @@ TEST(Options, MistakesEndWithTheUsageAndStatus2) {
       {&kPipe, {"-"}, "tvx_pipe: unknown option -\n"},
       {&kPipe, {"--print", "--frobnicate"}, "tvx_pipe: unknown option --frobnicate\n"},
       {&kClock, {"--print"}, "tvx_clock: unknown option --print\n"},
+      {&kClock, {"--i3bar"}, "tvx_clock: unknown option --i3bar\n"},
       {&kClock, {"stray.Cfg"}, "tvx_clock: unexpected argument stray.Cfg\n"},
       {&kPipe, {"one.Cfg", "two.Cfg"}, "tvx_pipe: unexpected argument two.Cfg\n"},
       {&kPipe, {"--exit-after"}, "tvx_pipe: --exit-after needs a number of seconds\n"},
@@ -75,6 +76,12 @@ TEST(Options, ValuesAndArgumentsAreTaken) {
   EXPECT_EQ(dash.options.arguments, std::vector<std::string>{"-h"});
 
   EXPECT_EQ(parse(kClock, {}).parsed, Parsed::Run);
+
+  // A status line of i3bar needs no display.
+  const Parse bar = parse(kPipe, {"--i3bar"});
+  EXPECT_EQ(bar.parsed, Parsed::Run);
+  EXPECT_TRUE(bar.options.i3bar);
+  EXPECT_TRUE(bar.options.headless);
 }
 
 TEST(Options, HelpSaysWhereTheFilesAre) {

@@ -306,5 +306,17 @@ TEST(Painter, BlendingARunEqualsBlendingItsPixels) {
   }
 }
 
+TEST(Colors, RgbValueOfEachKindOfColour) {
+  struct Case {
+    LONG color;
+    LONG rgb;
+  };
+  const Case cases[] = {
+      {CLR_WHITE, 0xFFFFFF}, {CLR_BLACK, 0x000000}, {CLR_RED, 0xFF0000},     {CLR_DARKBLUE, 0x000080},
+      {CLR_PALEGRAY, 0xCCCCCC}, {CLR_DEFAULT, 0x000000}, {12345, GPI_ALTERROR}, {CLR_PALEGRAY + 1, GPI_ALTERROR},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GpiQueryRGBColor(NULLHANDLE, 0, c.color), c.rgb) << c.color;
+}
+
 }  // namespace
 }  // namespace tvx::gpi
