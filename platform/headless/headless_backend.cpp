@@ -75,9 +75,21 @@ class HeadlessBackend final : public win::Backend {
     auto it = state().tasks.find(hwnd);
     if (it == state().tasks.end()) return false;
     it->second.messages.push_back(msg);
-    if (msg == WM_SYSCOMMAND) it->second.syscommands.push_back(SHORT1FROMMP(mp1));
+    if (msg == WM_SYSCOMMAND) {
+      const USHORT command = SHORT1FROMMP(mp1);
+      it->second.syscommands.push_back(command);
+      if (command == SC_HIDE || command == SC_MINIMIZE) it->second.minimized = true;
+      if (command == SC_RESTORE) it->second.minimized = false;
+    }
     if (result) *result = nullptr;
     return true;
+  }
+  win::TaskState foreign_task_state(HWND hwnd) override {
+    std::lock_guard lock(state().mutex);
+    win::TaskState t;
+    auto it = state().tasks.find(hwnd);
+    if (it != state().tasks.end()) t.minimized = it->second.minimized;
+    return t;
   }
   std::string foreign_text(HWND hwnd) override {
     std::lock_guard lock(state().mutex);

@@ -15,6 +15,7 @@ struct FakeTask {
   win::SwitchEntry entry;
   std::vector<ULONG> messages;
   std::vector<USHORT> syscommands;
+  bool minimized = false;  // hidden or minimised by a system command, until restored
 };
 
 struct HeadlessState {

@@ -51,6 +51,12 @@ MRESULT on_paint(SwitcherState& s, HWND, MPARAM, MPARAM) {
 MRESULT on_timer(SwitcherState& s, HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (SHORT1FROMMP(mp1) != ID_TIMER) return WinDefWindowProc(hwnd, WM_TIMER, mp1, mp2);
   poll_tick(s);
+  // The pointer matters to the tick only for a description to hide and for the pop-up modes;
+  // otherwise the question to the display is saved (an idle bar asks nothing every second).
+  if (s.desc_cell < 0 && s.settings.topmost < kit::kTopmostPopUp) {
+    s.floating.tick(s.settings.topmost, POINTL{-1, -1}, s.geometry.size(), false);
+    return nullptr;
+  }
   POINTL at{};
   const bool known = kit::pointer_in(s.frame, at);
   if (known) hover(s, at, true);

@@ -107,6 +107,7 @@ TEST_F(ModelTest, ClicksSwitchHideAndClose) {
   model_.toggle(1);
   EXPECT_EQ(model_.last_active(), pm);
   EXPECT_EQ(tvx::headless::fake_task_messages(pm).back(), WM_ACTIVATE);
+  EXPECT_TRUE(tvx::headless::fake_task_syscommands(pm).empty());  // shown: nothing to restore
   model_.toggle(1);
   EXPECT_EQ(model_.last_active(), NULLHANDLE);
   EXPECT_EQ(tvx::headless::fake_task_syscommands(pm).back(), SC_HIDE);

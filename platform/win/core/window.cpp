@@ -556,6 +556,14 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP* swp) {
     set_error(0x1004, "Invalid window handle");
     return FALSE;
   }
+  if (w->foreign) {
+    // Another program's window: shown or minimised (and maximised) as its desktop says.
+    const TaskState t = backend().foreign_task_state(hwnd);
+    *swp = SWP{};
+    swp->hwnd = hwnd;
+    swp->fl = (t.minimized ? SWP_HIDE | SWP_MINIMIZE : SWP_SHOW) | (t.maximized ? SWP_MAXIMIZE : 0);
+    return TRUE;
+  }
   std::lock_guard lock(tree_lock());
   *swp = SWP{};
   swp->x = w->x;
