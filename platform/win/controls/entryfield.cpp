@@ -12,7 +12,6 @@ namespace tvx::win::ctl {
 namespace {
 
 constexpr size_t kDefaultLimit = 32;
-constexpr size_t kMaxLimit = 32767;
 constexpr LONG kMargin = 3;
 
 struct Entry {
@@ -125,6 +124,7 @@ void replace_selection(HWND hwnd, Entry& e, std::string_view insert) {
     return;
   }
   t.replace(b, en - b, insert);
+  if ((style_of(hwnd) & kEntryAsksOwner) && !LONGFROMMR(notify(hwnd, kEntryAccept, &t))) return;
   store_text(hwnd, t);
   e.cursor = e.anchor = b + insert.size();
   changed(hwnd, e);
@@ -216,7 +216,7 @@ bool create(HWND hwnd, Entry& e) {
                     SWP_MOVE | SWP_SIZE);
   }
   const std::string t = text_of(hwnd);
-  if (t.size() > e.limit) e.limit = std::min(t.size(), kMaxLimit);
+  if (t.size() > e.limit) e.limit = std::min(t.size(), kMaxEntryLimit);
   return true;
 }
 
@@ -259,7 +259,7 @@ MRESULT message(HWND hwnd, Entry& e, ULONG msg, MPARAM mp1, MPARAM mp2) {
       changed(hwnd, e);
       return MRFROMLONG(TRUE);
     case EM_SETTEXTLIMIT:
-      e.limit = std::min<size_t>(SHORT1FROMMP(mp1), kMaxLimit);
+      e.limit = std::min<size_t>(SHORT1FROMMP(mp1), kMaxEntryLimit);
       return MRFROMLONG(TRUE);
     case EM_QUERYSEL:
       return MRFROMLONG(ULONG(sel_begin(e)) | (ULONG(sel_end(e)) << 16));

@@ -98,6 +98,14 @@ bool is_default_push_button(HWND hwnd);
 // follows the pointer, chooses on release).
 constexpr ULONG kListInPopup = 0x8000;
 
+// Internal entry field style: before the user changes its text the field asks its owner,
+// with WM_CONTROL (id, kEntryAccept) and the new text (const std::string*) as mp2; an
+// answer of FALSE refuses the change (the spin button's field: digits, its limit, read-only).
+constexpr ULONG kEntryAsksOwner = 0x8000;
+constexpr USHORT kEntryAccept = 0x7F01;
+// The most an entry field holds (EM_SETTEXTLIMIT).
+constexpr size_t kMaxEntryLimit = 32767;
+
 // Class registration of this layer (called once by register_builtin_classes).
 void register_control_classes();
 void register_button_class();

@@ -118,6 +118,20 @@ TEST_F(Controls, SpinButtonStaysWithinItsLimitsAndReportsChanges) {
   EXPECT_EQ(query_spin(), 12);
 }
 
+TEST_F(Controls, SpinButtonFieldEditsLikeAnEntryFieldButTakesOnlyWhatTheValueCanBe) {
+  WinSendDlgItemMsg(dlg_, kSpin, SPBM_SETLIMITS, MPFROMLONG(999), MPFROMLONG(0));
+  WinSendDlgItemMsg(dlg_, kSpin, SPBM_SETCURRENTVALUE, MPFROMLONG(15), nullptr);
+  click_on(item(kSpin));
+  press(VK_END);
+  press(VK_LEFT);
+  type_text("0x");  // a letter is refused
+  EXPECT_EQ(query_spin(), 105);
+  WinSendDlgItemMsg(dlg_, kSpin, SPBM_SETTEXTLIMIT, MPFROMSHORT(2), nullptr);
+  press(VK_DOWN);  // shows 104, all selected
+  type_text("123");
+  EXPECT_EQ(query_spin(), 12);
+}
+
 TEST_F(Controls, UserButtonIsDrawnByItsOwnerAndKeepsTheFocusWhereItWas) {
   WinSetFocus(HWND_DESKTOP, item(kName));
   painted_states.clear();
