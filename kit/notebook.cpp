@@ -31,23 +31,6 @@ MRESULT about_proc(HWND page, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(page, msg, mp1, mp2);
 }
 
-// Adds a tabbed page (tab text given) or an untabbed one after the last, with its status text.
-ULONG insert_page(HWND dlg, const char* tab, const char* status) {
-  if (tab) return TVX_ADDDLGPAGE(dlg, kNotebookControl, tab, status);
-  const ULONG page = LONGFROMMR(WinSendDlgItemMsg(dlg, kNotebookControl, BKM_INSERTPAGE, nullptr,
-                                                  MPFROM2SHORT(BKA_STATUSTEXTON | BKA_MINOR | BKA_AUTOPAGESIZE, BKA_LAST)));
-  if (page) WinSendDlgItemMsg(dlg, kNotebookControl, BKM_SETSTATUSLINETEXT, MPFROMLONG(page), MPFROMP(status));
-  return page;
-}
-
-// Loads the page's dialog from the program's resources and attaches it to the page.
-HWND attach_page(HWND dlg, ULONG page_id, PFNWP proc, ULONG dialog, void* params) {
-  const HWND book = WinWindowFromID(dlg, kNotebookControl);
-  const HWND page = WinLoadDlg(book, book, proc, NULLHANDLE, dialog, params);
-  WinSendMsg(book, BKM_SETPAGEWINDOWHWND, MPFROMLONG(page_id), MPFROMHWND(page));
-  return page;
-}
-
 void fill(HWND dlg, Run& run) {
   const Notebook& nb = *run.notebook;
   WinSetWindowText(dlg, nb.title);
@@ -56,11 +39,10 @@ void fill(HWND dlg, Run& run) {
   bool untabbed = false;
   for (const NotebookPage& p : nb.pages) {
     untabbed = untabbed || p.tab == nullptr;
-    const HWND page = attach_page(dlg, insert_page(dlg, p.tab, p.status), p.proc, p.dialog, p.params);
-    if (p.window) *p.window = page;
-    run.pages.push_back(page);
+    run.pages.push_back(add_notebook_page(dlg, kNotebookControl, p));
   }
-  run.pages.push_back(attach_page(dlg, insert_page(dlg, "About", nb.about_status), about_proc, ABOUT_DIALOG, nullptr));
+  const NotebookPage about{"About", nb.about_status, ABOUT_DIALOG, about_proc, nullptr};
+  run.pages.push_back(add_notebook_page(dlg, kNotebookControl, about));
   WinSendDlgItemMsg(dlg, kNotebookControl, BKM_SETDIMENSIONS, MPFROM2SHORT(21, 21), MPFROMLONG(BKA_PAGEBUTTON));
   WinSendDlgItemMsg(dlg, kNotebookControl, BKM_SETDIMENSIONS, MPFROM2SHORT(80, 20), MPFROMLONG(BKA_MAJORTAB));
   if (untabbed) WinSendDlgItemMsg(dlg, kNotebookControl, BKM_SETDIMENSIONS, MPFROM2SHORT(0, 0), MPFROMLONG(BKA_MINORTAB));
@@ -92,6 +74,22 @@ MRESULT frame_proc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 }  // namespace
+
+HWND add_notebook_page(HWND dlg, ULONG notebook_id, const NotebookPage& p) {
+  ULONG id = 0;
+  if (p.tab) {
+    id = TVX_ADDDLGPAGE(dlg, notebook_id, p.tab, p.status);
+  } else {
+    id = LONGFROMMR(WinSendDlgItemMsg(dlg, notebook_id, BKM_INSERTPAGE, nullptr,
+                                      MPFROM2SHORT(BKA_STATUSTEXTON | BKA_MINOR | BKA_AUTOPAGESIZE, BKA_LAST)));
+    if (id) WinSendDlgItemMsg(dlg, notebook_id, BKM_SETSTATUSLINETEXT, MPFROMLONG(id), MPFROMP(p.status));
+  }
+  const HWND book = WinWindowFromID(dlg, notebook_id);
+  const HWND page = WinLoadDlg(book, book, p.proc, NULLHANDLE, p.dialog, p.params);
+  WinSendMsg(book, BKM_SETPAGEWINDOWHWND, MPFROMLONG(id), MPFROMHWND(page));
+  if (p.window) *p.window = page;
+  return page;
+}
 
 void open_properties(HWND owner, ULONG library_module, const Notebook& notebook) {
   Run run{&notebook};

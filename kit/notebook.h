@@ -29,6 +29,12 @@ struct Notebook {
   ULONG closing_message = WM_CLOSE;     // the notebook message that ends it (WM_CLOSE or WM_DESTROY)
 };
 
+// Adds one page to notebook `notebook_id` of dialog `dlg`, last: a major tab by
+// TVX_ADDDLGPAGE, or (tab null) an untabbed minor page; then loads the page's dialog from the
+// program's resources into it. Returns the page's window (0 when it could not be made), also
+// kept in *page.window when that is given. Notebooks of a program's own dialogs use it too.
+HWND add_notebook_page(HWND dlg, ULONG notebook_id, const NotebookPage& page);
+
 // Runs the notebook modally (desktop as parent, `owner` as owner) from the library's module
 // and returns once it is closed.
 void open_properties(HWND owner, ULONG library_module, const Notebook& notebook);
