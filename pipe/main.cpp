@@ -7,6 +7,7 @@
 
 #include "pipe/core/startup.h"
 #include "pipe/core/status_clicks.h"
+#include "pipe/dialogs/dialogs.h"
 #include "platform/app/app.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   } else if (options.print) {
     monitor.printer = std::make_unique<tvx::app::LinePrinter>(STDOUT_FILENO);
   }
+  tvx::pipe::install_dialogs(monitor);
   tvx::pipe::start_up(monitor, options.arguments.empty() ? nullptr : options.arguments.front().c_str());
   std::unique_ptr<tvx::app::LineReader> clicks;
   if (options.i3bar) {

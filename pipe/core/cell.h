@@ -125,6 +125,10 @@ struct CellLog {
   std::mutex lock;
   std::unique_ptr<char[]> buffer;
   size_t capacity = 0;
+  // The window that shows the lines while it is open (the set-up's Logging page), told of
+  // new entries by a message (cell_log.h); view_due: told and not yet looked.
+  std::atomic<HWND> view{NULLHANDLE};
+  std::atomic<bool> view_due{false};
 };
 
 // What the worker threads and the main thread share of one cell. It lives as long as the

@@ -7,6 +7,7 @@
 
 #include "pipe/sources/time_text.h"
 #include "platform/dos/files.h"
+#include "platform/win/win.h"
 
 namespace tvx::pipe {
 
@@ -85,11 +86,16 @@ void write_log_entry(const CELLCONFIG& cell, CellLog& log, const SourceTexts& te
   char entry[kLogEntrySize];
   const size_t length = make_log_entry(entry, (cell.flags & CELL_LOGTIME) ? stamp : nullptr, text, remove_line_ends);
   const char* logfile = cell.logfile;
-  std::lock_guard lock(log.lock);  // the file and the lines get one cell's entries in one order
-  if ((cell.flags & CELL_LOGAPPEND) && strnlen(logfile, kCommandSize) < kCommandSize && logfile[0] != '\0') {
-    append_to_file(logfile, entry, length);
+  {
+    std::lock_guard lock(log.lock);  // the file and the lines get one cell's entries in one order
+    if ((cell.flags & CELL_LOGAPPEND) && strnlen(logfile, kCommandSize) < kCommandSize && logfile[0] != '\0') {
+      append_to_file(logfile, entry, length);
+    }
+    if (log.buffer) append_log_lines(log.buffer.get(), log.capacity, entry, length);
   }
-  if (log.buffer) append_log_lines(log.buffer.get(), log.capacity, entry, length);
+  // A window showing the lines is told once until it has looked again.
+  const HWND view = log.view.load();
+  if (view != NULLHANDLE && !log.view_due.exchange(true)) WinPostMsg(view, WM_CELLLOG, nullptr, nullptr);
 }
 
 }  // namespace tvx::pipe

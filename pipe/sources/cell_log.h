@@ -9,10 +9,13 @@
 #include "pipe/core/cell.h"
 #include "pipe/core/settings.h"
 #include "pipe/sources/country.h"
+#include "platform/win/win.h"
 
 namespace tvx::pipe {
 
 constexpr size_t kLogEntrySize = 256;  // an entry, "\r\n" included, is at most 255 characters
+// Posted to a cell log's view (CellLog::view) when entries were added since it last looked.
+constexpr ULONG WM_CELLLOG = WM_USER + 0x40;
 
 // The entry for text: "<time> <date>  " when stamp is given, the text (its trailing line
 // ends removed when asked), "\r\n". A text too long for the entry is cut, never the line end.
