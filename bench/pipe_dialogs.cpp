@@ -80,11 +80,17 @@ double open_once(Monitor& m, USHORT command, const char* title) {
   std::thread helper([&] {
     const Clock::time_point start = Clock::now();
     WinPostMsg(m.client, WM_COMMAND, MPFROMSHORT(command), nullptr);
+    // Windows are asked for their titles only while the program is idle: the question runs
+    // their window procedure on this thread.
     HWND dlg = NULLHANDLE;
-    while (!(dlg = top_window(title)) || !idle()) std::this_thread::yield();
+    do {
+      while (!idle()) std::this_thread::yield();
+    } while (!(dlg = top_window(title)));
     seconds = std::chrono::duration<double>(Clock::now() - start).count();
     WinPostMsg(dlg, WM_CLOSE, nullptr, nullptr);
-    while (top_window(title) || !idle()) std::this_thread::yield();
+    do {
+      while (!idle()) std::this_thread::yield();
+    } while (top_window(title));
     done = true;
     WinPostMsg(m.client, WM_NULL, nullptr, nullptr);
   });

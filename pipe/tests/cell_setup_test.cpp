@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "pipe/tests/dialog_fixture.h"
+#include "platform/dos/modules.h"
 #include "platform/gpi/surface.h"
 
 namespace tvx::pipe {
@@ -20,7 +21,7 @@ class SetupTest : public DialogTest {
   HWND setup_for(int i) {
     tick();
     menu_item(i, 'u');
-    setup_ = top_window(kSetupTitle);
+    setup_ = wait_window(kSetupTitle);
     return setup_ ? show_page(setup_, IDC_SETUP_BOOK, 0) : NULLHANDLE;
   }
   void close_setup() { click_item(setup_, DID_CANCEL); }
@@ -83,10 +84,11 @@ TEST_F(SetupTest, AFreeSpaceCellOnDriveCSelectsItAndKeepsItsData) {
 }
 
 TEST_F(SetupTest, WithoutTcpIpMailAndTrafficCellsCannotBeEnabled) {
+  tvx::dos::withdraw_entry("SO32DLL.DLL", 0, "SEND");  // one of the nine missing is all missing
   run((piper() + cells({"clock,white,Clock,,,1,8"})).c_str(), [&] {
     const HWND general = setup_for(0);
     ASSERT_NE(general, NULLHANDLE);
-    free_entry_points(m_.bindings);
+    EXPECT_FALSE(m_.bindings.tcpip());
     for (LONG type : {TYPE_POP3PEEK, TYPE_TRAFIN, TYPE_TRAFOUT}) {
       WinSendDlgItemMsg(general, IDC_TYPE, LM_SELECTITEM, MPFROMLONG(ULONG(type)), MPFROMLONG(TRUE));
       tvx::testing::settle();
@@ -99,6 +101,7 @@ TEST_F(SetupTest, WithoutTcpIpMailAndTrafficCellsCannotBeEnabled) {
     EXPECT_TRUE(item_enabled(general, IDC_ENABLE));
     close_setup();
   });
+  tvx::dos::restore_entries();
 }
 
 TEST_F(SetupTest, TheLoggingPageShowsEachNewEntryWhileItIsOpen) {
@@ -115,6 +118,21 @@ TEST_F(SetupTest, TheLoggingPageShowsEachNewEntryWhileItIsOpen) {
     close_setup();
     tick();  // no view any more: nothing is told
     EXPECT_EQ(m_.cells[0].work->log.view.load(), NULLHANDLE);
+  });
+}
+
+// The keys the X11 test types: Tab from the notebook into the Cell page's controls (type,
+// "~Enable cell", name, prefix), the new prefix over the old one, Escape for "~Close".
+TEST_F(SetupTest, ThePrefixIsReachedAndChangedByKeysAlone) {
+  run((piper() + cells({"uptime,white,Up,Up: ,,1,8"})).c_str(), [&] {
+    ASSERT_NE(setup_for(0), NULLHANDLE);
+    for (int i = 0; i < 4; ++i) key(VK_TAB);
+    tvx::headless::type_char('a', KC_CTRL);
+    type("Uptime ");
+    key(VK_ESC);
+    EXPECT_EQ(top_window(kSetupTitle), NULLHANDLE);
+    EXPECT_STREQ(m_.cells[0].prefix, "Uptime ");
+    EXPECT_NE(read_file(file_).find("cell000=uptime,white,Up,Uptime ,,1,8"), std::string::npos);
   });
 }
 
@@ -148,7 +166,7 @@ TEST_F(SetupTest, PicturesOfEveryPage) {
     for (int i = 0; i < 5; ++i) picture(dlg, kPropertiesBook, i, std::string("properties-") + properties[i]);
     const HWND list = show_page(dlg, kPropertiesBook, 3);
     click_item(list, IDC_EDIT);
-    setup_ = top_window(kSetupTitle);
+    setup_ = wait_window(kSetupTitle);
     ASSERT_NE(setup_, NULLHANDLE);
     const char* setup[] = {"cell", "colors", "numbers", "programs", "logging"};
     for (int i = 0; i < 5; ++i) picture(setup_, IDC_SETUP_BOOK, i, std::string("setup-") + setup[i]);

@@ -4,6 +4,8 @@
 // when done. Helpers find the dialogs by title and their pages by position.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -31,6 +33,24 @@ inline HWND top_window(const char* title) {
     if (WinIsWindowVisible(w) && std::string(text) == title) return w;
   }
   return NULLHANDLE;
+}
+
+// Settles until cond holds; on a loaded machine input can arrive after a settle, so this
+// tries again for up to two seconds of real time.
+template <class Cond>
+bool settle_until(Cond cond) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    tvx::testing::settle();
+    if (cond()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+// The top-level window with this title once it shows, or 0.
+inline HWND wait_window(const char* title) {
+  settle_until([&] { return top_window(title) != NULLHANDLE; });
+  return top_window(title);
 }
 
 inline ULONG page_id(HWND dlg, ULONG book, int index) {
@@ -108,12 +128,22 @@ class DialogTest : public BarTest {
   void run(const char* config, const std::function<void()>& script) {
     file_ = config ? folder_.write("tvx_pipe.Cfg", config) : folder_.path("tvx_pipe.Cfg");
     install_dialogs(m_);
+    std::atomic<bool> started{false};
     std::thread person([&] {
+      while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       tvx::testing::settle();
       script();
-      WinPostMsg(m_.frame, WM_CLOSE, nullptr, nullptr);  // also when the script stopped early
+      // Also when the script stopped early: a menu still open goes, notebooks still open
+      // close first, since the bar takes no input while they run.
+      if (WinIsWindowVisible(m_.bar.menu)) key(VK_ESC);
+      for (const char* title : {kSetupTitle, kPropertiesTitle}) {
+        if (const HWND dlg = top_window(title)) WinPostMsg(dlg, WM_CLOSE, nullptr, nullptr);
+        tvx::testing::settle();
+      }
+      WinPostMsg(m_.frame, WM_CLOSE, nullptr, nullptr);
     });
     start_up(m_, file_.c_str());
+    started.store(true);  // the person begins once the bar and its threads are there
     run_message_loop(m_);
     person.join();
     closed_ = true;
@@ -127,12 +157,12 @@ class DialogTest : public BarTest {
     tvx::headless::move_pointer(at.x, at.y);
     tvx::testing::settle();
     tvx::headless::click(at.x, at.y, 2);
-    tvx::testing::settle();
+    settle_until([&] { return WinIsWindowVisible(m_.bar.menu) != 0; });
     type(std::string(1, letter));
   }
   HWND open_properties() {
     menu_item(-1, 's');
-    return top_window(kPropertiesTitle);
+    return wait_window(kPropertiesTitle);
   }
 
   PrivateRuntimeFolder pipes_;  // the pipe cells' pipes

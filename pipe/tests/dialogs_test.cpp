@@ -10,7 +10,7 @@
 #include "kit/notebook.h"
 #include "pipe/core/config_io.h"
 #include "pipe/tests/dialog_fixture.h"
-#include "platform/gpi/internal.h"
+#include "platform/testing/pixels.h"
 
 namespace tvx::pipe {
 namespace {
@@ -24,7 +24,7 @@ using namespace test;
 // (or "~Cancel" when ok is false).
 void add_through_setup(HWND cells_page, ULONG button, const std::function<void(HWND)>& fill, bool ok = true) {
   click_item(cells_page, button);
-  const HWND setup = top_window(kSetupTitle);
+  const HWND setup = wait_window(kSetupTitle);
   ASSERT_NE(setup, NULLHANDLE) << "no set-up notebook";
   EXPECT_TRUE(item_shown(setup, DID_OK) == ok || !ok);
   fill(show_page(setup, IDC_SETUP_BOOK, 0));
@@ -55,7 +55,7 @@ TEST_F(DialogTest, ANewUserBuildsABarFromTheStartUpNotebookAndFindsItAgain) {
   folder_.write("watched/a.txt", "12345");
   folder_.write("watched/b.txt", "1234567");
   run(nullptr, [&] {
-    const HWND dlg = top_window(kPropertiesTitle);
+    const HWND dlg = wait_window(kPropertiesTitle);
     ASSERT_NE(dlg, NULLHANDLE) << "an empty configuration opens the notebook by itself";
     const HWND list = show_page(dlg, kPropertiesBook, 3);
     EXPECT_FALSE(item_enabled(list, IDC_EDIT));
@@ -197,7 +197,7 @@ TEST_F(DialogTest, TheDisplayColoursAndNumbersPagesChangeTheBarAtOnceAndTheFileA
     choose(colours, IDC_CELL_COLOR, 'd');  // darkgray
     EXPECT_EQ(TVX_COLORNAME(m_.settings.cellcolor), std::string("darkgray"));
     const gpi::Surface bar = headless::window_pixels(m_.frame);
-    EXPECT_EQ(bar.get(4 + m_.cells[0].width - 2, 4), gpi::color_value(CLR_DARKGRAY));
+    EXPECT_EQ(bar.get(4 + m_.cells[0].width - 2, 4), tvx::testing::color_value(CLR_DARKGRAY));
 
     // Numbers: every unit cleared is accepted; names and thresholds are stored as typed.
     const HWND numbers = show_page(dlg, kPropertiesBook, 2);
@@ -242,7 +242,7 @@ TEST_F(DialogTest, CloneThenEditChangesOnlyTheCloneAndUpDownRemoveReorderTheBar)
         add_through_setup(list, IDC_CLONE, [](HWND general) { EXPECT_EQ(item_text(general, IDC_NAME), "Clock"); });
         ASSERT_EQ(m_.cells.size(), 4u);
         click_item(list, IDC_EDIT);  // the clone is selected
-        HWND setup = top_window(kSetupTitle);
+        HWND setup = wait_window(kSetupTitle);
         ASSERT_NE(setup, NULLHANDLE);
         EXPECT_FALSE(item_shown(setup, DID_OK));
         EXPECT_EQ(item_text(setup, DID_CANCEL), "~Close");
@@ -297,7 +297,7 @@ TEST_F(DialogTest, SetUpCellFromTheMenuEditsTheCellUnderTheMouseAndSaves) {
   run((piper() + cells({"clock,white,Clock,,,1,8", "uptime,white,Up,,,1,8"})).c_str(), [&] {
     tick();
     menu_item(1, 'u');
-    const HWND setup = top_window(kSetupTitle);
+    const HWND setup = wait_window(kSetupTitle);
     ASSERT_NE(setup, NULLHANDLE);
     const HWND general = show_page(setup, IDC_SETUP_BOOK, 0);
     EXPECT_EQ(item_text(general, IDC_NAME), "Up");
