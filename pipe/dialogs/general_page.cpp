@@ -75,6 +75,7 @@ void data_changed(HWND page, CellEdit& edit) {
     WinSendDlgItemMsg(page, IDC_DATA, EM_SETSEL, MPFROM2SHORT(end, end), nullptr);
     return;
   }
+  if (cell.type == TYPE_POP3PEEK) show_mailbox(page, text);
   if (data_from_list(cell.type) || edit.is_new()) return;
   edit.restart([&](CELL& c) { std::snprintf(c.data, sizeof c.data, "%s", text); });
   edit.refresh_soon();

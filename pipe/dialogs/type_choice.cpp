@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "pipe/dialogs/dialog_res.h"
 #include "pipe/dialogs/page_util.h"
+#include "pipe/sources/mailbox.h"
+#include "pipe/sources/traffic.h"
 #include "platform/dos/files.h"
-#include "platform/dos/sockets.h"
 #include "platform/win/controls.h"
 
 namespace tvx::pipe {
@@ -56,30 +58,18 @@ void fill_drives(HWND page, const CELL& cell) {
   if (entries > 0) WinSendDlgItemMsg(page, IDC_DATA_LIST, LM_SELECTITEM, MPFROMLONG(ULONG(selected)), MPFROMLONG(TRUE));
 }
 
-// The TCP/IP stack's interfaces, read with a socket of the list's own; the cell's own
-// selected (the first when it is not listed). Nothing without the socket entry points.
+// The TCP/IP stack's interfaces (none without the socket entry points), the cell's own
+// selected (the first when it is not listed).
 void fill_interfaces(HWND page, const CELL& cell, const Bindings& b) {
-  if (!b.tcpip()) return;
-  const auto open = reinterpret_cast<PFN_SOCKET>(b.sockets[SOCKET]);
-  const auto request = reinterpret_cast<PFN_IOCTL>(b.sockets[IOCTL]);
-  const auto close = reinterpret_cast<PFN_SOCLOSE>(b.sockets[SOCLOSE]);
-  const int s = open(SO_FAMILY_INET, SO_TYPE_STREAM, 0);
-  if (s < 0) return;
-  IFSTATS stats{};
   LONG entries = 0;
   LONG selected = 0;
-  if (request(s, IOCTL_INTERFACE_STATS, reinterpret_cast<char*>(&stats), sizeof stats) >= 0) {
-    const int count = stats.count < IFSTATS_MAX ? stats.count : IFSTATS_MAX;
-    for (int r = 0; r < count; ++r) {
-      char description[kInterfaceSize];
-      std::snprintf(description, sizeof description, "%.*s", int(kInterfaceSize - 1), stats.records[r].description);
-      if (description[0] == '\0') continue;
-      add_entry(page, description);
-      if (std::strncmp(description, cell.data, kInterfaceSize) == 0) selected = entries;
-      ++entries;
-    }
+  for (const std::string& name : list_interfaces(b)) {
+    char description[kInterfaceSize];
+    std::snprintf(description, sizeof description, "%s", name.c_str());
+    add_entry(page, description);
+    if (std::strncmp(description, cell.data, kInterfaceSize) == 0) selected = entries;
+    ++entries;
   }
-  close(s);
   if (entries > 0) WinSendDlgItemMsg(page, IDC_DATA_LIST, LM_SELECTITEM, MPFROMLONG(ULONG(selected)), MPFROMLONG(TRUE));
 }
 
@@ -95,6 +85,11 @@ void show_controls(HWND page, LONG t, bool perfsyscall) {
   WinSetDlgItemText(page, IDC_DATA_LABEL, CELLTYPES[t].data_label);
   // The mailbox specification holds the password: its field never shows it.
   WinSetWindowBits(WinWindowFromID(page, IDC_DATA), QWL_STYLE, t == TYPE_POP3PEEK ? ES_UNREADABLE : 0, ES_UNREADABLE);
+  if (t == TYPE_POP3PEEK) {
+    char specification[kCommandSize];
+    read_item(page, IDC_DATA, specification);
+    show_mailbox(page, specification);
+  }
   for (int k = 0; k < 4; ++k) {
     const char* text = option_text(t, k, perfsyscall);
     WinSetDlgItemText(page, IDC_OPTION1 + k, text);
@@ -142,6 +137,11 @@ void show_proposal(HWND page, const Proposal& p) {
 }
 
 }  // namespace
+
+void show_mailbox(HWND page, const char* specification) {
+  const std::string shown = "Mailbox: " + masked_mailbox(specification);
+  WinSetDlgItemText(page, IDC_MAILBOX, shown.c_str());
+}
 
 void propose_texts(HWND page, const CELL& record) {
   if (record.type >= 0 && record.type < TYPE_COUNT) show_proposal(page, propose(record.type, record));

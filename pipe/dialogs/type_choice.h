@@ -15,6 +15,9 @@ bool data_from_list(LONG type);
 void choose_type(HWND page, CellEdit& edit, LONG entry);
 // Puts the texts the record's type proposes into the name, prefix and empty fields.
 void propose_texts(HWND page, const CELL& record);
+// The mailbox of a POP3 cell as the line under its unreadable field shows it: user, host
+// and port, the password masked.
+void show_mailbox(HWND page, const char* specification);
 // The drive or interface list's selection changed.
 void choose_list_entry(HWND page, CellEdit& edit);
 

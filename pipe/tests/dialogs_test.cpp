@@ -98,6 +98,7 @@ TEST_F(DialogTest, ANewUserBuildsABarFromTheStartUpNotebookAndFindsItAgain) {
       EXPECT_EQ(item_text(general, IDC_PREFIX), "Mail: ");
       EXPECT_NE(WinQueryWindowULong(WinWindowFromID(general, IDC_DATA), QWL_STYLE) & ES_UNREADABLE, 0u);
       retype(general, IDC_DATA, "me:secret@127.0.0.1:1");
+      EXPECT_EQ(item_text(general, IDC_MAILBOX), "Mailbox: me:********@127.0.0.1:1");
     });
     // Incoming traffic of the first interface listed.
     std::string interface;
