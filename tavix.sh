@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-build_packages=(build-essential cmake pkg-config libx11-dev libxext-dev libxres-dev libfreetype-dev
+build_packages=(build-essential cmake pkg-config libx11-dev libxext-dev libxres-dev libxrandr-dev libfreetype-dev
   libfontconfig-dev libpng-dev libasound2-dev libssl-dev ca-certificates fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev)
 test_packages=(xvfb openbox xdotool x11-utils x11-apps xclip xterm clang libclang-rt-14-dev

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/win/monitors.h"
 #include "platform/win/win.h"
 
 namespace tvx::kit {
@@ -12,20 +13,19 @@ bool pops_up(int topmost) { return topmost == kTopmostPopUp || topmost == kTopmo
 
 }  // namespace
 
-POINTL corner_position(int corner, SIZEL window, SIZEL screen) {
-  POINTL p{-1, -1};
-  if (corner == 1 || corner == 2) p.y = screen.cy - window.cy + 1;
-  if (corner == 2 || corner == 4) p.x = screen.cx - window.cx + 1;
+POINTL corner_position(int corner, SIZEL window, const RECTL& area) {
+  POINTL p{area.xLeft - 1, area.yBottom - 1};
+  if (corner == 1 || corner == 2) p.y = area.yTop - window.cy + 1;
+  if (corner == 2 || corner == 4) p.x = area.xRight - window.cx + 1;
   return p;
-}
-
-SIZEL screen_size() {
-  return {WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
 }
 
 void bind_to_corner(HWND frame, int corner, SIZEL size, CornerMove move) {
   if (corner < 1 || corner > 4) return;
-  const POINTL at = corner_position(corner, size, screen_size());
+  SWP swp{};
+  WinQueryWindowPos(frame, &swp);
+  const RECTL now{swp.x, swp.y, swp.x + size.cx, swp.y + size.cy};
+  const POINTL at = corner_position(corner, size, win::work_area_of(now));
   if (move == CornerMove::Raise) {
     WinSetWindowPos(frame, HWND_TOP, at.x, at.y, 0, 0, SWP_MOVE | SWP_ZORDER);
   } else {

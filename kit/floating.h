@@ -12,15 +12,16 @@ namespace tvx::kit {
 enum Topmost : int { kTopmostNo = 0, kTopmostAlways = 1, kTopmostPopUp = 2, kTopmostPopHide = 3 };
 
 // The `cornerbind` setting: 0 off, 1 top left, 2 top right, 3 bottom left, 4 bottom right.
-// Where a window of `window` size goes in that corner of a screen of `screen` size: the bound
-// sides one pixel past the screen's edges; (-1, -1) for corner 0.
-POINTL corner_position(int corner, SIZEL window, SIZEL screen);
-// The screen's size in pixels (SV_CXSCREEN, SV_CYSCREEN).
-SIZEL screen_size();
+// Where a window of `window` size goes in that corner of `area` (a monitor's work area, right
+// and top edges outside): the bound sides one pixel past the area's edges, so that on a
+// monitor without panels the window's outer line lies just off the screen; the area's
+// lower-left corner less one pixel for corner 0.
+POINTL corner_position(int corner, SIZEL window, const RECTL& area);
 
 // How a corner binding moves the frame in the z-order.
 enum class CornerMove { KeepOrder, Raise };
-// Moves `frame` of `size` into `corner` of the screen; nothing for corner 0.
+// Moves `frame` of `size` into `corner` of the work area of the monitor it is on (the one
+// that shows most of it); nothing for corner 0.
 void bind_to_corner(HWND frame, int corner, SIZEL size, CornerMove move);
 
 // The pointer in `frame`'s coordinates; false when either position cannot be read.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "library/tavix.h"
+#include "platform/win/monitors.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -65,23 +66,23 @@ void DESCWINDOW::ADJUSTSIZE(FATTRS* font, HWND measure_window) {
 }
 
 void DESCWINDOW::ADJUSTPOS(LONG ax, LONG ay, LONG anchor_width, LONG anchor_height, int placement) {
-  const LONG sw = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-  const LONG sh = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  // The edges of the anchor's monitor (less its panels) stand for the screen's.
+  const RECTL area = tvx::win::work_area_at(POINTL{ax, ay});
   if (placement != 0) {
     // Right of the anchor, or left of it when there is no room.
-    ax = ax + anchor_width + 3 + cx < sw ? ax + anchor_width + 3 : ax - cx - 3;
-    if (ay < 0) {
-      ay = 0;
-    } else if (ay + cy >= sh) {
-      ay = sh - cy;
+    ax = ax + anchor_width + 3 + cx < area.xRight ? ax + anchor_width + 3 : ax - cx - 3;
+    if (ay < area.yBottom) {
+      ay = area.yBottom;
+    } else if (ay + cy >= area.yTop) {
+      ay = area.yTop - cy;
     }
   } else {
     // Below the anchor, or above it when there is no room.
-    ay = ay - 3 - cy >= 0 ? ay - cy - 3 : ay + anchor_height + 3;
-    if (ax < 0) {
-      ax = 0;
-    } else if (ax + cx >= sw) {
-      ax = sw - cx;
+    ay = ay - 3 - cy >= area.yBottom ? ay - cy - 3 : ay + anchor_height + 3;
+    if (ax < area.xLeft) {
+      ax = area.xLeft;
+    } else if (ax + cx >= area.xRight) {
+      ax = area.xRight - cx;
     }
   }
   MOVETO(ax, ay);

@@ -45,6 +45,10 @@ std::vector<USHORT> fake_task_syscommands(HWND task);
 // The task's entry as the desktop now lists it (after changes of its flags).
 win::SwitchEntry fake_task_entry(HWND task);
 
+// Monitors: their work areas in screen coordinates (none, the start: the whole screen is
+// one monitor without panels).
+void set_work_areas(const std::vector<RECTL>& areas);
+
 // The clipboard's text.
 std::string clipboard_text();
 

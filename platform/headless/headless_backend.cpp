@@ -22,6 +22,10 @@ class HeadlessBackend final : public win::Backend {
 
   const char* name() const override { return "headless"; }
   SIZEL screen_size() override { return SIZEL{width_, height_}; }
+  std::vector<RECTL> work_areas() override {
+    std::lock_guard lock(state().mutex);
+    return state().work_areas;
+  }
   bool draws_decorations() const override { return true; }
 
   void top_created(const win::TopWindow&) override {}
@@ -186,6 +190,11 @@ std::unique_ptr<win::Backend> make_backend(int width, int height) {
     }
   }
   return std::make_unique<HeadlessBackend>(width, height);
+}
+
+void set_work_areas(const std::vector<RECTL>& areas) {
+  std::lock_guard lock(state().mutex);
+  state().work_areas = areas;
 }
 
 HWND add_fake_task(const std::string& title, PID pid, bool visible, bool jumpable, ULONG prog_type) {

@@ -27,6 +27,7 @@ struct HeadlessState {
   std::map<HSWITCH, win::SwitchEntry> entry_changes;
   HSWITCH next_switch = 1;
   uint64_t next_task_id = 1;  // backend ids of the fake tasks' windows
+  std::vector<RECTL> work_areas;  // none: the whole screen is one monitor
 };
 
 HeadlessState& state();

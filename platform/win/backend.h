@@ -84,6 +84,9 @@ class Backend {
   virtual ~Backend() = default;
   virtual const char* name() const = 0;
   virtual SIZEL screen_size() = 0;
+  // Each monitor's work area (the monitor less the room panels keep for themselves), in
+  // screen coordinates; empty when the display knows no monitors (the screen is one).
+  virtual std::vector<RECTL> work_areas() = 0;
   // True when the core draws title bars and borders of decorated frames itself (headless);
   // false when a window manager adds them around the window (X11).
   virtual bool draws_decorations() const = 0;

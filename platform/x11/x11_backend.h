@@ -82,6 +82,7 @@ class X11Backend final : public win::Backend {
 
   const char* name() const override { return "x11"; }
   SIZEL screen_size() override;
+  std::vector<RECTL> work_areas() override;  // monitors.cpp
   bool draws_decorations() const override { return false; }
 
   void top_created(const win::TopWindow& w) override;

@@ -5,6 +5,7 @@
 // the box holds the pointer and hands what happens over the list to it.
 #include <algorithm>
 
+#include "platform/win/monitors.h"
 #include "platform/win/controls/control.h"
 #include "platform/win/controls/style_painter.h"
 #include "platform/win/core/internal.h"
@@ -70,10 +71,10 @@ void open_list(HWND hwnd, Combo& c) {
   WinQueryWindowPos(hwnd, &me);
   POINTL at{0, 0};
   WinMapWindowPoints(hwnd, HWND_DESKTOP, &at, 1);
-  const SIZEL screen = backend().screen_size();
+  const RECTL area = work_area_at(at);  // the monitor the box is on
   LONG y = at.y - c.list_height;
-  if (y < 0 && at.y + me.cy + c.list_height <= screen.cy) y = at.y + me.cy;  // no room below: above
-  WinSetWindowPos(c.list, HWND_TOP, at.x, std::max<LONG>(0, y), me.cx, c.list_height,
+  if (y < area.yBottom && at.y + me.cy + c.list_height <= area.yTop) y = at.y + me.cy;  // no room below: above
+  WinSetWindowPos(c.list, HWND_TOP, at.x, std::max<LONG>(area.yBottom, y), me.cx, c.list_height,
                   SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
   c.open = true;
   WinSetCapture(HWND_DESKTOP, hwnd);

@@ -11,6 +11,7 @@
 #include <string>
 #include <strings.h>
 
+#include "platform/win/monitors.h"
 #include "platform/win/controls/internal.h"
 #include "platform/win/controls/style_painter.h"
 #include "platform/win/core/frame_metrics.h"
@@ -125,7 +126,6 @@ HWND top_frame_of(HWND hwnd) {
 }
 
 POINTL place(const DlgTemplate& t, const Units& u, HWND owner, LONG fw, LONG fh, Placement placement) {
-  const SIZEL screen = backend().screen_size();
   POINTL pos{u.x(t.x), u.y(t.y)};
   const HWND owner_frame = top_frame_of(owner);
   if (placement == Placement::Template) {
@@ -135,7 +135,10 @@ POINTL place(const DlgTemplate& t, const Units& u, HWND owner, LONG fw, LONG fh,
       pos.y += o.y;
     }
   } else {
-    RECTL area{0, 0, screen.cx, screen.cy};
+    // On the owner, or in the middle of the monitor the pointer is on.
+    POINTL pointer{0, 0};
+    WinQueryPointerPos(HWND_DESKTOP, &pointer);
+    RECTL area = work_area_at(pointer);
     SWP swp;
     if (placement == Placement::CentreOnOwner && owner_frame && WinQueryWindowPos(owner_frame, &swp)) {
       area = RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
@@ -143,9 +146,10 @@ POINTL place(const DlgTemplate& t, const Units& u, HWND owner, LONG fw, LONG fh,
     pos.x = (area.xLeft + area.xRight - fw) / 2;
     pos.y = (area.yBottom + area.yTop - fh) / 2;
   }
-  // A dialog nobody can reach helps nobody: keep it on the screen.
-  pos.x = std::max<LONG>(0, std::min<LONG>(pos.x, screen.cx - fw));
-  pos.y = std::max<LONG>(0, std::min<LONG>(pos.y, screen.cy - fh));
+  // A dialog nobody can reach helps nobody: keep it on the monitor that shows most of it.
+  const RECTL monitor = work_area_of(RECTL{pos.x, pos.y, pos.x + fw, pos.y + fh});
+  pos.x = std::max<LONG>(monitor.xLeft, std::min<LONG>(pos.x, monitor.xRight - fw));
+  pos.y = std::max<LONG>(monitor.yBottom, std::min<LONG>(pos.y, monitor.yTop - fh));
   return pos;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/win/monitors.h"
 #include "platform/win/controls/internal.h"
 #include "platform/win/controls/style_painter.h"
 #include "platform/win/core/internal.h"
@@ -71,11 +72,12 @@ void open_submenu(Session* s, HWND menu, LONG position) {
   WinQueryWindowPos(menu, &at);
   const RECTL ir = item_rect(m, position, at.cy);
   const SIZEL size = menu_size(sm);
-  const SIZEL screen = backend().screen_size();
+  // Beside the menu on its monitor: to the right, else to the left.
+  const RECTL area = work_area_at(POINTL{at.x, at.y});
   LONG x = at.x + at.cx - 4;
-  if (x + size.cx > screen.cx) x = std::max<LONG>(0, at.x - size.cx + 4);
+  if (x + size.cx > area.xRight) x = std::max<LONG>(area.xLeft, at.x - size.cx + 4);
   LONG y = at.y + ir.yTop + kBorder - size.cy;
-  y = std::clamp<LONG>(y, 0, std::max<LONG>(0, screen.cy - size.cy));
+  y = std::clamp<LONG>(y, area.yBottom, std::max<LONG>(area.yBottom, area.yTop - size.cy));
   sm->parent_menu = menu;
   sm->hot = -1;
   sm->open_sub = 0;
@@ -338,9 +340,9 @@ BOOL WinPopupMenu(HWND parent, HWND owner, HWND hwnd, LONG x, LONG y, LONG item_
     p.x -= (ir.xLeft + ir.xRight) / 2;
     p.y -= (ir.yBottom + ir.yTop) / 2;
   }
-  const SIZEL screen = backend().screen_size();
-  if (options & PU_HCONSTRAIN) p.x = std::clamp<LONG>(p.x, 0, std::max<LONG>(0, screen.cx - size.cx));
-  if (options & PU_VCONSTRAIN) p.y = std::clamp<LONG>(p.y, 0, std::max<LONG>(0, screen.cy - size.cy));
+  const RECTL area = work_area_at(p);  // the monitor the menu opens on
+  if (options & PU_HCONSTRAIN) p.x = std::clamp<LONG>(p.x, area.xLeft, std::max<LONG>(area.xLeft, area.xRight - size.cx));
+  if (options & PU_VCONSTRAIN) p.y = std::clamp<LONG>(p.y, area.yBottom, std::max<LONG>(area.yBottom, area.yTop - size.cy));
 
   auto* s = new menu::Session;
   s->root = hwnd;

@@ -40,6 +40,24 @@ unsigned long RawClient::window(const std::string& title, const std::vector<unsi
   return w;
 }
 
+unsigned long RawClient::panel(int height) {
+  Display* d = impl_->display;
+  const int width = DisplayWidth(d, DefaultScreen(d));
+  const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, unsigned(width), unsigned(height), 0, 0, 0);
+  const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  // left, right, top, bottom, then the start and end of each side's span
+  const long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 4);
+  XMapWindow(d, w);
+  XSync(d, False);
+  return w;
+}
+
 void RawClient::destroy(unsigned long window) {
   XDestroyWindow(impl_->display, window);
   XSync(impl_->display, False);

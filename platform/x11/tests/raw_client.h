@@ -17,6 +17,9 @@ class RawClient {
   // empty); its id.
   unsigned long window(const std::string& title, const std::vector<unsigned long>& icon_items);
   void destroy(unsigned long window);
+  // A panel along the top of the screen, `height` pixels high, that keeps that room for
+  // itself (a dock window with a strut); its id.
+  unsigned long panel(int height);
   // Overwrites the root's _NET_CLIENT_LIST (normally the window manager's to keep).
   void set_client_list(const std::vector<unsigned long>& windows);
   void sync();
