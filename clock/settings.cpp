@@ -1,54 +1,31 @@
 // Reading and writing the clock's configuration file; see settings.h.
 #include "clock/settings.h"
 
-#include <cctype>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include "kit/setting_values.h"
 #include "library/tavix.h"
 #include "platform/app/atomic_file.h"
 
 namespace tvx::clk {
-namespace {
-
-// Leading white space, an optional sign, then digits; no digits give 0. Clamped to the
-// int range so that a hostile file cannot overflow.
-int decimal(const char* text) {
-  if (!text) return 0;
-  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-  const bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  long long value = 0;
-  for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
-    value = value * 10 + (*text - '0');
-    if (value > INT_MAX) {
-      value = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-      break;
-    }
-  }
-  return static_cast<int>(negative ? -value : value);
-}
-
-bool switch_on(const char* text) { return text && std::strcmp(text, "yes") == 0; }
-
-const char* yes_no(bool on) { return on ? "yes" : "no"; }
-
-}  // namespace
+using kit::decimal_setting;
+using kit::switch_on;
+using kit::yes_no;
 
 Settings read_settings(const char* path) {
   Settings s;
   INIFILE ini(path, "rt");
   if (!ini.is_open()) return s;
-  s.x = decimal(ini.GET(kSection, "x", nullptr));
-  s.y = decimal(ini.GET(kSection, "y", nullptr));
-  s.topmost = static_cast<USHORT>(decimal(ini.GET(kSection, "topmost", nullptr)) & 3);
+  s.x = decimal_setting(ini.GET(kSection, "x", nullptr));
+  s.y = decimal_setting(ini.GET(kSection, "y", nullptr));
+  s.topmost = static_cast<USHORT>(decimal_setting(ini.GET(kSection, "topmost", nullptr)) & 3);
   s.monochrome = switch_on(ini.GET(kSection, "monochrome", nullptr));
   s.large = switch_on(ini.GET(kSection, "largesize", nullptr));
   s.twelve_hour = switch_on(ini.GET(kSection, "12hmode", nullptr));
   s.seconds = switch_on(ini.GET(kSection, "seconds", nullptr));
   s.lock = switch_on(ini.GET(kSection, "lockposition", nullptr));
-  const int corner = decimal(ini.GET(kSection, "cornerbind", nullptr));
+  const int corner = decimal_setting(ini.GET(kSection, "cornerbind", nullptr));
   s.corner = static_cast<USHORT>(corner >= 0 && corner <= 4 ? corner : 0);
   return s;
 }
