@@ -41,7 +41,7 @@ void usage(const ProgramInfo& info, FILE* out) {
                "  --help               show this help and end\n"
                "  --version            show the version and end\n"
                "  --headless           keep the windows in memory even when there is an X display\n"
-               "%s%s"
+               "%s%s%s%s"
                "  --snapshot FILE      write a PNG picture of the screen when the program ends\n"
                "  --exit-after SECONDS close the program (saving its settings) after this time\n"
                "  --                   what follows is no option (a file whose name begins with \"-\")\n\n"
@@ -49,7 +49,8 @@ void usage(const ProgramInfo& info, FILE* out) {
                "  %s\n"
                "      the settings%s; its folder is made when missing\n",
                info.name, *info.arguments ? " " : "", info.arguments, info.title,
-               info.offers_print ? "  --print              write the shown cell texts to standard output on every change\n" : "",
+               info.offers_print ? "  --print              " : "", info.offers_print ? info.print_help : "",
+               info.offers_print ? "\n" : "",
                info.offers_i3bar ? "  --i3bar              be a status line of i3bar or swaybar: the cells as its JSON\n"
                                    "                       protocol on standard output, its clicks from standard input\n"
                                    "                       (no display is needed)\n"

@@ -26,6 +26,7 @@ struct ProgramInfo {
   bool offers_print;
   bool makes_pipes = false;  // --help names the folder of its named pipes
   bool offers_i3bar = false;  // the program can feed i3bar and swaybar (--i3bar)
+  const char* print_help = "write the shown cell texts to standard output on every change";
 };
 
 enum class Parsed { Run, ExitOk, ExitUsage };
