@@ -31,13 +31,13 @@ APIRET Player::create_semaphore(PID pid) {
 
 APIRET Player::start_thread() { return DosCreateThread(&tid_, thread_main, this, CREATE_READY, kStackBytes); }
 
+// The thread starts before the drive is chosen: its first pass comes with the first wake-up.
 void Player::thread_main(PVOID player) {
   Player& p = *static_cast<Player*>(player);
-  if (!p.running_.load()) return;
-  for (;;) {
-    p.pass();
+  while (p.running_.load()) {
     DosResetEventSem(p.sem_, nullptr);
     if (DosWaitEventSem(p.sem_, SEM_INDEFINITE_WAIT) != NO_ERROR || !p.running_.load()) return;
+    p.pass();
   }
 }
 
