@@ -31,10 +31,13 @@ class EngineTest : public ::testing::Test {
     player_.set_window(&window_);
     player_.use_drive(sim_.letter());
   }
-  // One wake-up of the player thread after ms of time.
+  // One wake-up of the player thread after ms of time (a digital playback's feeder, when
+  // there is one, done with what it had to do before and after).
   DriveView wake(uint64_t after_ms = 0) {
+    tvx::testing::settle();
     desktop_.clock().advance_ms(after_ms);
     player_.pass();
+    tvx::testing::settle();
     return player_.view();
   }
   int track_number() {
@@ -202,7 +205,7 @@ TEST_F(EngineTest, DigitalPlaybackLeavesTheEngineAsItWas) {
     player_.pass();
   }
   EXPECT_EQ(track_number(), 2);
-  EXPECT_EQ(player_.view().position, msf(0, 6, 0));
+  EXPECT_EQ(player_.view().position, msf(0, 6, 7));  // as the first poll in that second found it, 4.1 s in
   for (int i = 0; i < 8; ++i) {
     tvx::testing::pass_ms(200);
     player_.pass();
