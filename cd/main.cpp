@@ -6,8 +6,12 @@
 #include "platform/app/app.h"
 
 int main(int argc, char** argv) {
-  const tvx::app::ProgramInfo info{"tvx_cd", "Tavix CD Player", "", true,
-                                   "write the player's state, track and time to standard output on every change"};
+  const tvx::app::ProgramInfo info{
+      .name = "tvx_cd",
+      .title = "Tavix CD Player",
+      .arguments = "",
+      .offers_print = true,
+      .print_help = "write the player's state, track and time to standard output on every change"};
   tvx::app::Options options;
   switch (tvx::app::parse_options(info, argc, argv, options)) {
     case tvx::app::Parsed::ExitOk: return 0;
