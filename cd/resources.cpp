@@ -44,30 +44,31 @@ const DlgItem kGeneralItems[] = {
     {WC_BUTTON, IDC_ONTOP_NO + 3, "Pop/~hide", 6, 55, 50, 8, kRadio},
 
     {WC_STATIC, IDC_CORNER_GROUP, "Bind to corner", 60, 50, 56, 50, kGroupBox},
-    {WC_BUTTON, IDC_CORNER_OFF, "Of~f", 77, 69, 28, 8, kFirstRadio},
+    {WC_BUTTON, IDC_CORNER_OFF, "Of~f", 76, 69, 28, 8, kFirstRadio},
     {WC_BUTTON, IDC_CORNER_OFF + 1, "", 64, 84, 10, 8, kRadio},
-    {WC_BUTTON, IDC_CORNER_OFF + 2, "", 104, 84, 10, 8, kRadio},
+    {WC_BUTTON, IDC_CORNER_OFF + 2, "", 103, 84, 10, 8, kRadio},
     {WC_BUTTON, IDC_CORNER_OFF + 3, "", 64, 54, 10, 8, kRadio},
-    {WC_BUTTON, IDC_CORNER_OFF + 4, "", 104, 54, 10, 8, kRadio},
+    {WC_BUTTON, IDC_CORNER_OFF + 4, "", 103, 54, 10, 8, kRadio},
 
-    {WC_STATIC, IDC_SIZE_GROUP, "Size", 118, 74, 48, 26, kGroupBox},
-    {WC_BUTTON, IDC_SMALL, "~Small", 122, 84, 42, 8, kFirstRadio},
-    {WC_BUTTON, IDC_LARGE, "~Large", 122, 76, 42, 8, kRadio},
-    {WC_BUTTON, IDC_MONOCHROME, "~Monochrome", 118, 62, 48, 8, kCheck},
-    {WC_BUTTON, IDC_LOCK, "Loc~k position", 118, 52, 48, 8, kCheck},
+    {WC_STATIC, IDC_SIZE_GROUP, "Size", 118, 74, 60, 26, kGroupBox},
+    {WC_BUTTON, IDC_SMALL, "~Small", 122, 84, 52, 8, kFirstRadio},
+    {WC_BUTTON, IDC_LARGE, "~Large", 122, 76, 52, 8, kRadio},
+    {WC_BUTTON, IDC_MONOCHROME, "~Monochrome", 118, 62, 60, 8, kCheck},
+    {WC_BUTTON, IDC_LOCK, "Loc~k position", 118, 52, 60, 8, kCheck},
 
-    {WC_STATIC, IDC_PLAYER_GROUP, "Player", 2, 2, 164, 46, kGroupBox},
+    {WC_STATIC, IDC_PLAYER_GROUP, "Player", 2, 2, 176, 46, kGroupBox},
     {WC_STATIC, IDC_DRIVE_LABEL, "Drive", 6, 31, 18, 8, SS_TEXT | DT_LEFT | DT_VCENTER | kShown},
-    {WC_COMBOBOX, IDC_DRIVE, nullptr, 25, 2, 48, 40, CBS_DROPDOWN | kShown | WS_GROUP | WS_TABSTOP},
-    {WC_BUTTON, IDC_SET_DRIVE, "S~et", 75, 30, 20, 11, kButton},
-    {WC_BUTTON, IDC_AUTODETECT, "Au~todetect drive", 6, 21, 90, 8, kCheck},
-    {WC_BUTTON, IDC_AUTOPLAY, "Auto ~play inserted CD", 6, 12, 90, 8, kCheck},
-    {WC_BUTTON, IDC_DIGITAL, "~Digital playback", 6, 4, 90, 8, kCheck},
-    {WC_BUTTON, IDC_ORDER_NORMAL, "N~ormal order", 100, 31, 62, 8, kFirstRadio},
-    {WC_BUTTON, IDC_ORDER_NORMAL + 1, "Loop ~disc", 100, 22, 62, 8, kRadio},
-    {WC_BUTTON, IDC_ORDER_NORMAL + 2, "~Random order", 100, 13, 62, 8, kRadio},
+    {WC_COMBOBOX, IDC_DRIVE, nullptr, 25, 2, 88, 40, CBS_DROPDOWN | kShown | WS_GROUP | WS_TABSTOP},
+    {WC_BUTTON, IDC_SET_DRIVE, "S~et", 116, 30, 24, 11, kButton},
+    {WC_BUTTON, IDC_AUTODETECT, "Au~todetect drive", 6, 21, 94, 8, kCheck},
+    {WC_BUTTON, IDC_AUTOPLAY, "Auto ~play inserted CD", 6, 12, 94, 8, kCheck},
+    {WC_BUTTON, IDC_DIGITAL, "~Digital playback", 6, 4, 94, 8, kCheck},
+    {WC_BUTTON, IDC_ORDER_NORMAL, "N~ormal order", 106, 21, 68, 8, kFirstRadio},
+    {WC_BUTTON, IDC_ORDER_NORMAL + 1, "Loop ~disc", 106, 12, 68, 8, kRadio},
+    {WC_BUTTON, IDC_ORDER_NORMAL + 2, "~Random order", 106, 4, 68, 8, kRadio},
 };
-const DlgTemplate kGeneral{DLG_GENERAL, "Tavix CD player settings", 0, 0, 168, 102, 0, 0, "8.Helv", kGeneralItems};
+// 180 units wide (as the About page is) where 168 would do in a narrower font.
+const DlgTemplate kGeneral{DLG_GENERAL, "Tavix CD player settings", 0, 0, 180, 102, 0, 0, "8.Helv", kGeneralItems};
 
 }  // namespace
 
