@@ -87,7 +87,7 @@ TEST(CdSettings, WrittenTextIsExactAndReadsBackTheSame) {
   EXPECT_EQ(settings_text(s), expected);
 
   tvx::testing::TempFiles files;
-  const std::string path = files.path("tavix/tvx_cd.Cfg");
+  const std::string path = files.path("tvx_cd.Cfg");
   ASSERT_TRUE(write_settings(path.c_str(), s));
   EXPECT_EQ(read_file(path), expected);
   // Every field survives the round trip, byte for byte.
