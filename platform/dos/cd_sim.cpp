@@ -22,13 +22,13 @@ std::optional<uint32_t> parse_length(std::string_view s) {
   const size_t colon = s.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
   const size_t dot = s.find('.', colon);
-  const auto minutes = tvx::host::parse_u64(s.substr(0, colon));
-  const std::string_view sec_text = s.substr(colon + 1, dot == std::string_view::npos ? std::string_view::npos : dot - colon - 1);
-  const auto seconds = sec_text.size() == 2 ? tvx::host::parse_u64(sec_text) : std::nullopt;
-  std::optional<uint64_t> frames = 0;
-  if (dot != std::string_view::npos) frames = tvx::host::parse_u64(s.substr(dot + 1));
-  if (!minutes || !seconds || !frames || *minutes > 99 || *seconds > 59 || *frames > 74) return std::nullopt;
-  return static_cast<uint32_t>((*minutes * 60 + *seconds) * kFramesPerSecond + *frames);
+  const std::string_view second_text = s.substr(colon + 1, dot == std::string_view::npos ? dot : dot - colon - 1);
+  if (second_text.size() != 2) return std::nullopt;
+  const uint64_t minutes = tvx::host::parse_u64(s.substr(0, colon)).value_or(100);
+  const uint64_t seconds = tvx::host::parse_u64(second_text).value_or(60);
+  const uint64_t frames = dot == std::string_view::npos ? 0 : tvx::host::parse_u64(s.substr(dot + 1)).value_or(75);
+  if (minutes > 99 || seconds > 59 || frames > 74) return std::nullopt;
+  return static_cast<uint32_t>((minutes * 60 + seconds) * kFramesPerSecond + frames);
 }
 
 std::string line_error(size_t line, const char* what) { return "line " + std::to_string(line) + ": " + what; }
