@@ -50,6 +50,40 @@ void layout_client(Window* frame) {
 
 void set_frame_painter(FramePainter painter) { painter_slot() = painter; }
 
+namespace {
+
+// Erases what the client leaves (or the whole frame without one) and draws the decorations
+// the headless desktop has no window manager for.
+void paint_frame(HWND hwnd, Window* frame, HWND client) {
+  RECTL update;
+  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+  const bool erase = !client || LONGFROMMR(WinSendMsg(client, WM_ERASEBACKGROUND, reinterpret_cast<MPARAM>(hps), &update)) != 0;
+  if (erase) WinFillRect(hps, &update, client ? SYSCLR_WINDOW : SYSCLR_DIALOGBACKGROUND);
+  if (frame_is_decorated(frame->frame_flags) && backend().draws_decorations() && painter_slot()) {
+    painter_slot()(hwnd, hps);
+  }
+  WinEndPaint(hps);
+}
+
+MRESULT system_command(HWND hwnd, HWND client, MPARAM mp1, MPARAM mp2) {
+  switch (SHORT1FROMMP(mp1)) {
+    case SC_CLOSE:
+      WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
+      return nullptr;
+    case SC_HIDE:
+    case SC_MINIMIZE:
+      WinShowWindow(hwnd, FALSE);
+      return nullptr;
+    case SC_RESTORE:
+      WinShowWindow(hwnd, TRUE);
+      return nullptr;
+    default:
+      return client ? WinSendMsg(client, WM_SYSCOMMAND, mp1, mp2) : nullptr;
+  }
+}
+
+}  // namespace
+
 MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window* frame = find(hwnd);
   if (!frame) return nullptr;
@@ -58,44 +92,20 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_SIZE:
       layout_client(frame);
       return nullptr;
-    case WM_PAINT: {
-      RECTL update;
-      HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
-      const bool erase = !client || LONGFROMMR(WinSendMsg(client, WM_ERASEBACKGROUND, reinterpret_cast<MPARAM>(hps), &update)) != 0;
-      if (erase) WinFillRect(hps, &update, client ? SYSCLR_WINDOW : SYSCLR_DIALOGBACKGROUND);
-      if (frame_is_decorated(frame->frame_flags) && backend().draws_decorations() && painter_slot()) {
-        painter_slot()(hwnd, hps);
-      }
-      WinEndPaint(hps);
+    case WM_PAINT:
+      paint_frame(hwnd, frame, client);
       return nullptr;
-    }
     case WM_TRACKFRAME:
       if ((LONGFROMMP(mp1) & TF_MOVE) == TF_MOVE) begin_frame_tracking(frame);
       return MRFROMLONG(TRUE);
-    case WM_CLOSE:
-      if (client) return WinSendMsg(client, WM_CLOSE, mp1, mp2);
-      break;
     case WM_SYSCOMMAND:
-      switch (SHORT1FROMMP(mp1)) {
-        case SC_CLOSE:
-          WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
-          return nullptr;
-        case SC_HIDE:
-        case SC_MINIMIZE:
-          WinShowWindow(hwnd, FALSE);
-          return nullptr;
-        case SC_RESTORE:
-          WinShowWindow(hwnd, TRUE);
-          return nullptr;
-        default:
-          if (client) return WinSendMsg(client, msg, mp1, mp2);
-          return nullptr;
-      }
+      return system_command(hwnd, client, mp1, mp2);
     case WM_QUERYICON:
       return reinterpret_cast<MRESULT>(frame->icon);
     case WM_SETICON:
       frame->icon = reinterpret_cast<HPOINTER>(mp1);
       return MRFROMLONG(TRUE);
+    case WM_CLOSE:  // the client decides; without one the default procedure quits
     case WM_COMMAND:
     case WM_CONTROL:
     case WM_HELP:

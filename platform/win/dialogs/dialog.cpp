@@ -338,6 +338,24 @@ BOOL WinDismissDlg(HWND hwnd, ULONG result) {
   return TRUE;
 }
 
+namespace {
+
+// A press on the decorations the headless desktop draws: the close button, the title bar.
+void press_frame(Window* w, POINTL p) {
+  switch (style::frame_part(w->handle, p.x, p.y)) {
+    case style::FramePart::Close:
+      WinPostMsg(w->handle, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, TRUE));
+      break;
+    case style::FramePart::Title:
+      begin_frame_tracking(w);
+      break;
+    case style::FramePart::Inside:
+      break;
+  }
+}
+
+}  // namespace
+
 MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window* w = find(hwnd);
   if (!w) return nullptr;
@@ -357,19 +375,7 @@ MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CHAR:
       return dlg::dialog_key(hwnd, mp1, mp2);
     case WM_BUTTON1DOWN:
-      if (top) {
-        const POINTL p = ctl::pointer_at(mp1);
-        switch (style::frame_part(hwnd, p.x, p.y)) {
-          case style::FramePart::Close:
-            WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, TRUE));
-            break;
-          case style::FramePart::Title:
-            begin_frame_tracking(w);
-            break;
-          case style::FramePart::Inside:
-            break;
-        }
-      }
+      if (top) press_frame(w, ctl::pointer_at(mp1));
       return MRFROMLONG(TRUE);
     case WM_ACTIVATE:
     case WM_SETWINDOWPARAMS:

@@ -72,11 +72,87 @@ void fill_record(const Found& f, MENUITEM* mi) {
   mi->hItem = it.handle;
 }
 
+bool set_item(HWND hwnd, const MENUITEM* mi, bool include) {
+  Found f = mi ? find_item(hwnd, mi->id, include) : Found{};
+  if (!f.m) return false;
+  Item& it = *f.item();
+  it.style = mi->afStyle;
+  it.attributes = mi->afAttribute;
+  it.submenu = mi->hwndSubMenu;
+  it.handle = mi->hItem;
+  ctl::redraw(f.menu);
+  return true;
+}
+
+ULONG query_item_text(HWND hwnd, USHORT id, char* buffer, size_t size) {
+  if (!buffer || size == 0) return 0;
+  const Found f = find_item(hwnd, id, true);
+  return ULONG(copy_text(f.m ? std::string_view(f.item()->text) : std::string_view(), buffer, size));
+}
+
+bool set_item_text(HWND hwnd, USHORT id, const char* text) {
+  Found f = find_item(hwnd, id, true);
+  if (!f.m) return false;
+  f.item()->text = text ? text : "";
+  ctl::redraw(f.menu);
+  return true;
+}
+
+bool set_item_attributes(HWND hwnd, USHORT id, bool include, USHORT mask, USHORT data) {
+  Found f = find_item(hwnd, id, include);
+  if (!f.m) return false;
+  f.item()->attributes = USHORT((f.item()->attributes & ~mask) | (data & mask));
+  ctl::redraw(f.menu);
+  return true;
+}
+
+MRESULT item_id_at(const Menu* m, LONG at) {
+  if (at < 0 || at >= LONG(m->items.size())) return MRFROMLONG(ULONG(LONG(MIT_ERROR)));
+  return MRFROMLONG(m->items[size_t(at)].id);
+}
+
+// The MM_* messages: items found by id (in submenus too when mp1's second half says so).
+MRESULT item_message(HWND hwnd, Menu* m, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const USHORT id = SHORT1FROMMP(mp1);
+  const bool include = SHORT2FROMMP(mp1) != 0;
+  const Found f = find_item(hwnd, id, include);
+  const auto answer = [](bool ok) { return MRFROMLONG(ok ? TRUE : FALSE); };
+  switch (msg) {
+    case MM_INSERTITEM: return insert_item(hwnd, m, static_cast<const MENUITEM*>(mp1), static_cast<const char*>(mp2));
+    case MM_DELETEITEM: return remove_item(id, include, true, hwnd);
+    case MM_REMOVEITEM: return remove_item(id, include, false, hwnd);
+    case MM_QUERYITEM:
+      if (f.m && mp2) fill_record(f, static_cast<MENUITEM*>(mp2));
+      return answer(f.m && mp2);
+    case MM_SETITEM: return answer(set_item(hwnd, static_cast<const MENUITEM*>(mp2), include));
+    case MM_QUERYITEMCOUNT: return MRFROMLONG(ULONG(m->items.size()));
+    case MM_QUERYITEMTEXT: return MRFROMLONG(query_item_text(hwnd, id, static_cast<char*>(mp2), SHORT2FROMMP(mp1)));
+    case MM_QUERYITEMTEXTLENGTH: {
+      const Found any = find_item(hwnd, id, true);
+      return MRFROMLONG(any.m ? ULONG(any.item()->text.size()) : 0);
+    }
+    case MM_SETITEMTEXT: return answer(set_item_text(hwnd, id, static_cast<const char*>(mp2)));
+    case MM_ITEMPOSITIONFROMID: return MRFROMLONG(ULONG(f.m ? f.position : LONG(MIT_NONE)));
+    case MM_ITEMIDFROMPOSITION: return item_id_at(m, SHORT(SHORT1FROMMP(mp1)));
+    case MM_QUERYITEMATTR: return MRFROMLONG(f.m ? ULONG(f.item()->attributes & SHORT1FROMMP(mp2)) : 0);
+    case MM_SETITEMATTR: return answer(set_item_attributes(hwnd, id, include, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
+    case MM_ISITEMVALID: return answer(f.m && selectable(*f.item()));
+    case MM_QUERYDEFAULTITEMID: return MRFROMLONG(m->default_id);
+    case MM_SETDEFAULTITEMID:
+      m->default_id = id;
+      ctl::redraw(hwnd);
+      return MRFROMLONG(TRUE);
+    case MM_ENDMENUMODE:
+      end_session(hwnd);
+      return MRFROMLONG(TRUE);
+    default:
+      return popup_input(hwnd, msg, mp1, mp2);
+  }
+}
+
 MRESULT menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Menu* m = menu_of(hwnd);
   if (!m && msg != WM_CREATE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  const USHORT id = SHORT1FROMMP(mp1);
-  const bool include = SHORT2FROMMP(mp1) != 0;
   switch (msg) {
     case WM_CREATE:
       ctl::attach<Menu>(hwnd);
@@ -90,85 +166,8 @@ MRESULT menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       paint_menu(hwnd, m, p.hps);
       return nullptr;
     }
-    case MM_INSERTITEM:
-      return insert_item(hwnd, m, static_cast<const MENUITEM*>(mp1), static_cast<const char*>(mp2));
-    case MM_DELETEITEM:
-      return remove_item(id, include, true, hwnd);
-    case MM_REMOVEITEM:
-      return remove_item(id, include, false, hwnd);
-    case MM_QUERYITEM: {
-      const Found f = find_item(hwnd, id, include);
-      if (!f.m || !mp2) return MRFROMLONG(FALSE);
-      fill_record(f, static_cast<MENUITEM*>(mp2));
-      return MRFROMLONG(TRUE);
-    }
-    case MM_SETITEM: {
-      const auto* mi = static_cast<const MENUITEM*>(mp2);
-      Found f = mi ? find_item(hwnd, mi->id, include) : Found{};
-      if (!f.m) return MRFROMLONG(FALSE);
-      Item& it = *f.item();
-      it.style = mi->afStyle;
-      it.attributes = mi->afAttribute;
-      it.submenu = mi->hwndSubMenu;
-      it.handle = mi->hItem;
-      ctl::redraw(f.menu);
-      return MRFROMLONG(TRUE);
-    }
-    case MM_QUERYITEMCOUNT:
-      return MRFROMLONG(ULONG(m->items.size()));
-    case MM_QUERYITEMTEXT: {
-      const Found f = find_item(hwnd, id, true);
-      char* buffer = static_cast<char*>(mp2);
-      const size_t size = SHORT2FROMMP(mp1);
-      if (!buffer || size == 0) return MRFROMLONG(0);
-      return MRFROMLONG(ULONG(copy_text(f.m ? std::string_view(f.item()->text) : std::string_view(), buffer, size)));
-    }
-    case MM_QUERYITEMTEXTLENGTH: {
-      const Found f = find_item(hwnd, id, true);
-      return MRFROMLONG(f.m ? ULONG(f.item()->text.size()) : 0);
-    }
-    case MM_SETITEMTEXT: {
-      Found f = find_item(hwnd, id, true);
-      if (!f.m) return MRFROMLONG(FALSE);
-      f.item()->text = mp2 ? static_cast<const char*>(mp2) : "";
-      ctl::redraw(f.menu);
-      return MRFROMLONG(TRUE);
-    }
-    case MM_ITEMPOSITIONFROMID: {
-      const Found f = find_item(hwnd, id, include);
-      return MRFROMLONG(ULONG(f.m ? f.position : LONG(MIT_NONE)));
-    }
-    case MM_ITEMIDFROMPOSITION: {
-      const LONG at = SHORT(SHORT1FROMMP(mp1));
-      if (at < 0 || at >= LONG(m->items.size())) return MRFROMLONG(ULONG(LONG(MIT_ERROR)));
-      return MRFROMLONG(m->items[size_t(at)].id);
-    }
-    case MM_QUERYITEMATTR: {
-      const Found f = find_item(hwnd, id, include);
-      return MRFROMLONG(f.m ? ULONG(f.item()->attributes & SHORT1FROMMP(mp2)) : 0);
-    }
-    case MM_SETITEMATTR: {
-      Found f = find_item(hwnd, id, include);
-      if (!f.m) return MRFROMLONG(FALSE);
-      const USHORT mask = SHORT1FROMMP(mp2), data = SHORT2FROMMP(mp2);
-      f.item()->attributes = USHORT((f.item()->attributes & ~mask) | (data & mask));
-      ctl::redraw(f.menu);
-      return MRFROMLONG(TRUE);
-    }
-    case MM_ISITEMVALID: {
-      const Found f = find_item(hwnd, id, include);
-      return MRFROMLONG(f.m && selectable(*f.item()) ? TRUE : FALSE);
-    }
-    case MM_QUERYDEFAULTITEMID:
-      return MRFROMLONG(m->default_id);
-    case MM_SETDEFAULTITEMID:
-      m->default_id = id;
-      ctl::redraw(hwnd);
-      return MRFROMLONG(TRUE);
-    case MM_ENDMENUMODE:
-      end_session(hwnd);
-      return MRFROMLONG(TRUE);
     default:
+      if (msg >= MM_INSERTITEM && msg <= MM_ENDMENUMODE) return item_message(hwnd, m, msg, mp1, mp2);
       return popup_input(hwnd, msg, mp1, mp2);
   }
 }
