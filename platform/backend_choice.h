@@ -1,5 +1,6 @@
 // Which display a program shows its windows on: the X server named by DISPLAY when there is
-// one (and the X11 backend can connect), otherwise the in-memory headless desktop.
+// one, otherwise the in-memory headless desktop. A DISPLAY that cannot be reached is said on
+// standard error and ends the program with status 1 (headless only when asked for).
 #pragma once
 
 namespace tvx {

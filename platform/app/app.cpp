@@ -165,6 +165,9 @@ void start_display(const Options& options) {
   signal(SIGPIPE, SIG_IGN);
   answer_signals();
   choose_display(options.headless ? Display::Headless : Display::Automatic);
+  // Connected now, before any other thread runs: a display that cannot be reached ends the
+  // program here.
+  win::backend();
 }
 
 void watch_main_frame(HWND frame, const Options& options) {

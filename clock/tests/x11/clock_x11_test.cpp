@@ -50,4 +50,16 @@ TEST(ClockOnX11, ShowsAtItsPlaceDragsAndSavesWhereItWasLeftWhenItsMenuClosesIt) 
             "lockposition=no\ncornerbind=0\n");
 }
 
+TEST(ClockOnX11, ADisplayThatCannotBeReachedEndsItWithStatus1) {
+  tvx::testing::TempFiles folder;
+  Program unseen(TVX_PROGRAM_BINARY, {"--exit-after", "20"},
+                 {"XDG_CONFIG_HOME=" + folder.folder().string(), "DISPLAY=127.0.0.1:77"});
+  ASSERT_TRUE(wait_for([&] { return unseen.ended(); }, 10)) << "it runs without a display";
+  EXPECT_EQ(unseen.exit_status(), 1);
+  Program asked(TVX_PROGRAM_BINARY, {"--headless", "--exit-after", "0.2"},
+                {"XDG_CONFIG_HOME=" + folder.folder().string(), "DISPLAY=127.0.0.1:77"});
+  ASSERT_TRUE(wait_for([&] { return asked.ended(); }, 10));
+  EXPECT_EQ(asked.exit_status(), 0);
+}
+
 }  // namespace
