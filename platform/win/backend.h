@@ -162,6 +162,10 @@ bool copy_top_pixels(HWND hwnd, gpi::Surface& out);
 // the calling thread's loop too.
 void close_program_windows();
 
+// The desktop (a window manager) moved top-level window hwnd to (x, y): the core takes that
+// as the window's position (WM_MOVE is posted to it) without moving it on the backend again.
+void top_moved_by_desktop(HWND hwnd, LONG x, LONG y);
+
 // Input for the core; the thread that owns the target window turns it into messages.
 void post_pointer_input(const PointerInput& in);
 void post_key_input(const KeyInput& in);

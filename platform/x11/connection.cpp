@@ -63,6 +63,7 @@ std::unique_ptr<Connection> Connection::open(const char* name, std::string* why)
       "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_MOVERESIZE",
       "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE",
       "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_CLOSE",
+      "_NET_WM_DESKTOP",
   };
   constexpr int count = sizeof names / sizeof names[0];
   static_assert(sizeof(Atoms) == count * sizeof(Atom), "one name per atom, in order");

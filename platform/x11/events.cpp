@@ -80,8 +80,15 @@ void X11Backend::handle(XEvent& e, std::vector<CoreWork>& work) {
         b.own_clipboard_ = false;  // another program took it
       }
     };
-    t[ConfigureNotify] = [](X11Backend& b, XEvent& ev, std::vector<CoreWork>&) {
-      if (ev.xconfigure.window == b.c_->root()) b.screen_resized(ev.xconfigure.width, ev.xconfigure.height);
+    t[ConfigureNotify] = [](X11Backend& b, XEvent& ev, std::vector<CoreWork>& w) {
+      if (ev.xconfigure.window == b.c_->root()) {
+        b.screen_resized(ev.xconfigure.width, ev.xconfigure.height);
+      } else if (Top* top = b.top_by_xid(ev.xconfigure.window);
+                 top && ev.xconfigure.send_event && ev.xconfigure.serial >= top->placed_serial) {
+        // Only the window manager's own (synthetic) events say where a window is on the
+        // screen: the server's are relative to the window manager's frame around it.
+        b.on_configure(*top, ev.xconfigure.x, ev.xconfigure.y, w);
+      }
     };
     t[DestroyNotify] = [](X11Backend& b, XEvent& ev, std::vector<CoreWork>& w) {
       if (!b.top_by_xid(ev.xdestroywindow.window)) b.forget_foreign(ev.xdestroywindow.window, w);
@@ -195,6 +202,10 @@ void X11Backend::on_property(const XEvent& e, std::vector<CoreWork>& work) {
     if (e.xproperty.atom == c_->atoms().NET_CLIENT_LIST) client_list_.reset();
     return;
   }
+  if (Top* t = top_by_xid(e.xproperty.window)) {
+    if (e.xproperty.atom == c_->atoms().WM_STATE && e.xproperty.state == PropertyNewValue) on_wm_state(*t);
+    return;
+  }
   auto it = foreign_.find(e.xproperty.window);
   if (it == foreign_.end()) return;
   ++foreign_generation_;  // the switch list is built again
@@ -232,6 +243,9 @@ void X11Backend::run(const std::vector<CoreWork>& work) {
         break;
       case CoreWork::ServerGone:
         win::close_program_windows();
+        break;
+      case CoreWork::Moved:
+        win::top_moved_by_desktop(w.hwnd, w.x, w.y);
         break;
     }
   }

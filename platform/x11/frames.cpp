@@ -20,10 +20,25 @@
 namespace tvx::x11 {
 namespace {
 
-constexpr long kTopEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
+// StructureNotify: the window manager's moves of a frame come as (synthetic) ConfigureNotify;
+// PropertyChange: its WM_STATE says when it iconified the window.
+constexpr long kTopEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            StructureNotifyMask | PropertyChangeMask;
+// Moves asked for and not yet seen applied, at most: a window manager that answers none of
+// them is not waited for.
+constexpr size_t kMaxRequested = 256;
 
-// _MOTIF_WM_HINTS: flags (decorations given), functions, decorations (none), input mode, status.
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status. Floating frames ask for
+// no decoration; every window we hand to the window manager may be moved and closed, a
+// floating frame also minimised, nothing resized or maximised (their size is the program's).
+constexpr unsigned long kMotifFunctionsFlag = 1u << 0;
 constexpr unsigned long kMotifDecorationsFlag = 1u << 1;
+constexpr unsigned long kMotifMove = 1u << 2;
+constexpr unsigned long kMotifMinimize = 1u << 3;
+constexpr unsigned long kMotifClose = 1u << 5;
+
+// _NET_WM_DESKTOP of a window shown on every virtual desktop.
+constexpr unsigned long kAllDesktops = 0xFFFFFFFFu;
 
 // The program's name and the host, as every window of ours names them (WM_CLASS,
 // WM_CLIENT_MACHINE): read once.
@@ -94,7 +109,7 @@ void X11Backend::top_destroyed(HWND top) {
     if (!t) return;
     blitter_->release(t->image);
     if (!dead()) XDestroyWindow(dpy(), t->xid);
-    if (grabbed_ == t->xid) grabbed_ = 0;  // the grab ends with the window
+    if (grabbed_ == t->xid) grabbed_ = 0, keyboard_grabbed_ = false;  // the grabs end with the window
     forget_foreign(t->xid, work);
     by_xid_.erase(t->xid);
     tops_.erase(top);
@@ -217,7 +232,7 @@ void X11Backend::place(Top& t) {
   const XRectangle r = x_rect(t);
   const int x = r.x, y = r.y;
   const unsigned w = r.width, h = r.height;
-  if (!t.mapped && t.kind != win::TopKind::Popup) {
+  if (t.kind != win::TopKind::Popup && (!t.mapped || !t.hinted || t.hinted->width != r.width || t.hinted->height != r.height)) {
     // The position is the user's and the program's own choice: the window manager keeps it.
     XSizeHints hints{};
     hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
@@ -226,9 +241,56 @@ void X11Backend::place(Top& t) {
     // Static: the window itself (not the window manager's decoration around a dialog) sits
     // where the core put it, so the core's geometry stays the real one.
     hints.win_gravity = StaticGravity;
+    // The size is the program's: without a sizing border the window manager may not change
+    // it (written again, before the request, whenever the program changes it).
+    if (!(t.frame_flags & FCF_SIZEBORDER)) {
+      hints.flags |= PMinSize | PMaxSize;
+      hints.min_width = hints.max_width = int(w);
+      hints.min_height = hints.max_height = int(h);
+    }
     XSetWMNormalHints(dpy(), t.xid, &hints);
+    t.hinted = r;
+  }
+  // Configure events from before this request show where the window was, not a move, and
+  // so do those that show a place we asked for (a window manager answers our requests late).
+  t.placed_serial = NextRequest(dpy());
+  if (!t.override_redirect) {
+    t.requested.emplace_back(x, y);
+    if (t.requested.size() > kMaxRequested) t.requested.pop_front();
   }
   XMoveResizeWindow(dpy(), t.xid, x, y, w, h);
+}
+
+void X11Backend::on_configure(Top& t, int root_x, int root_y, std::vector<CoreWork>& work) {
+  // Only the window manager moves a managed window behind the program's back; while the
+  // program drags it (it holds the pointer) every move is the program's.
+  if (t.override_redirect || !t.mapped || grabbed_ == t.xid) return;
+  const auto ours = std::find(t.requested.begin(), t.requested.end(), std::make_pair(root_x, root_y));
+  if (ours != t.requested.end()) {
+    t.requested.erase(t.requested.begin(), ours + 1);
+    return;
+  }
+  // The window manager's own move: the requests before it no longer say where the core is.
+  t.requested.clear();
+  const LONG x = root_x, y = screen_.cy - root_y - t.cy;
+  if (x == t.x && y == t.y) return;
+  t.x = x, t.y = y;
+  CoreWork w{CoreWork::Moved};
+  w.hwnd = t.hwnd;
+  w.x = x, w.y = y;
+  work.push_back(w);
+}
+
+void X11Backend::on_wm_state(Top& t) {
+  if (t.kind != win::TopKind::Frame || !t.mapped) return;
+  const auto state = read_items(*c_, t.xid, c_->atoms().WM_STATE, AnyPropertyType, 1);
+  if (state.empty() || state[0] != IconicState) return;
+  for (const auto& [hwnd, other] : tops_) {
+    if (other->owner == t.hwnd && other->kind == win::TopKind::Decorated && other->mapped) {
+      XMapWindow(dpy(), t.xid);  // mapping an iconic window makes it normal again
+      return;
+    }
+  }
 }
 
 void X11Backend::apply_kind(Top& t, const win::TopWindow& info) {
@@ -241,7 +303,9 @@ void X11Backend::apply_kind(Top& t, const win::TopWindow& info) {
   t.owner = info.owner;
   XWMHints wm{};
   wm.flags = InputHint | StateHint;
-  wm.input = popup ? False : True;  // pop-ups never take the focus
+  // Only decorated windows (dialogs, with their entry fields) take the keyboard focus: a
+  // click on a floating accessory or a pop-up leaves it where it is.
+  wm.input = info.kind == win::TopKind::Decorated ? True : False;
   wm.initial_state = NormalState;
   XSetWMHints(dpy(), t.xid, &wm);
 
@@ -250,9 +314,17 @@ void X11Backend::apply_kind(Top& t, const win::TopWindow& info) {
                                                                           : a.NET_WM_WINDOW_TYPE_NORMAL;
   write_items(*c_, t.xid, a.NET_WM_WINDOW_TYPE, XA_ATOM, {type});
   if (info.kind == win::TopKind::Decorated) {
-    XDeleteProperty(dpy(), t.xid, a.MOTIF_WM_HINTS);
+    // The window manager's title bar, menu and close button, as the dialogs have them.
+    write_items(*c_, t.xid, a.MOTIF_WM_HINTS, a.MOTIF_WM_HINTS, {kMotifFunctionsFlag, kMotifMove | kMotifClose, 0, 0, 0});
   } else {
-    write_items(*c_, t.xid, a.MOTIF_WM_HINTS, a.MOTIF_WM_HINTS, {kMotifDecorationsFlag, 0, 0, 0, 0});
+    write_items(*c_, t.xid, a.MOTIF_WM_HINTS, a.MOTIF_WM_HINTS,
+                {kMotifFunctionsFlag | kMotifDecorationsFlag, kMotifMove | kMotifMinimize | kMotifClose, 0, 0, 0});
+  }
+  // A floating accessory is on every virtual desktop, as desktop monitors are.
+  if (info.kind == win::TopKind::Frame) {
+    write_items(*c_, t.xid, a.NET_WM_DESKTOP, XA_CARDINAL, {kAllDesktops});
+  } else {
+    XDeleteProperty(dpy(), t.xid, a.NET_WM_DESKTOP);
   }
   Top* owner = info.owner ? top_by_hwnd(info.owner) : nullptr;
   if (owner && info.kind == win::TopKind::Decorated) {

@@ -106,6 +106,10 @@ void X11Backend::set_capture(HWND top) {
   Locked lock(*this);
   if (dead()) return;
   Top* t = top ? top_by_hwnd(top) : nullptr;
+  if (keyboard_grabbed_ && (!t || t->xid != grabbed_)) {
+    XUngrabKeyboard(dpy(), CurrentTime);
+    keyboard_grabbed_ = false;
+  }
   if (!t) {
     if (grabbed_) XUngrabPointer(dpy(), CurrentTime);
     grabbed_ = 0;
@@ -116,6 +120,11 @@ void X11Backend::set_capture(HWND top) {
   grabbed_ = t->xid;
   XGrabPointer(dpy(), t->xid, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                GrabModeAsync, None, None, CurrentTime);
+  // An open menu takes the keys too: the floating windows it opens from never have the
+  // keyboard focus.
+  if (t->kind == win::TopKind::Popup && !keyboard_grabbed_) {
+    keyboard_grabbed_ = XGrabKeyboard(dpy(), t->xid, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  }
 }
 
 POINTL X11Backend::pointer_position() {

@@ -13,12 +13,14 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gpi/surface.h"
@@ -42,6 +44,9 @@ struct Top {
   bool skip_taskbar = false;
   HPOINTER icon = 0;                  // the icon published as _NET_WM_ICON
   LONG x = 0, y = 0, cx = 0, cy = 0;  // the core's geometry, lower-left origin
+  std::optional<XRectangle> hinted;   // the geometry WM_NORMAL_HINTS last gave
+  unsigned long placed_serial = 0;    // the request that last moved or sized the window
+  std::deque<std::pair<int, int>> requested;  // X positions asked for and not yet seen applied
   gpi::Surface* surface = nullptr;    // the core's, valid until top_destroyed
   WindowImage image;
   std::optional<gpi::PixelRect> exposed;  // X orientation, gathered until the last Expose
@@ -68,11 +73,12 @@ struct Foreign {
 
 // Work for the window core, done after the lock is released.
 struct CoreWork {
-  enum Kind { Pointer, Key, Close, DeleteBitmap, ServerGone } kind;
+  enum Kind { Pointer, Key, Close, DeleteBitmap, ServerGone, Moved } kind;
   win::PointerInput pointer{};
   win::KeyInput key{};
   HWND hwnd = 0;
   HPOINTER bitmap = 0;
+  LONG x = 0, y = 0;  // Moved: where the window manager put the frame
 };
 
 class X11Backend final : public win::Backend {
@@ -143,6 +149,12 @@ class X11Backend final : public win::Backend {
   void apply_icon(Top& t, HPOINTER icon);
   void apply_skip_taskbar(Top& t, bool skip);
   void place(Top& t);
+  // The window manager's word that it moved a managed window (a synthetic ConfigureNotify,
+  // in root coordinates): where it put it, told to the core.
+  void on_configure(Top& t, int root_x, int root_y, std::vector<CoreWork>& work);
+  // WM_STATE of a window of ours changed: a floating frame iconified with its dialog (a
+  // window manager iconifies a transient's owner too) is shown again.
+  void on_wm_state(Top& t);
   void sync_mapping(Top& t, const win::TopWindow& info);
   void set_managed(Top& t, bool managed);
   void wait_until_released(Top& t);  // after a withdrawal, until the window manager let go  // hands the window to the window manager or takes it back
@@ -206,6 +218,7 @@ class X11Backend final : public win::Backend {
   std::unordered_map<HWND, std::unique_ptr<Top>> tops_;
   std::unordered_map<::Window, Top*> by_xid_;
   ::Window grabbed_ = 0;  // our pointer grab (capture), 0 when none
+  bool keyboard_grabbed_ = false;  // with a menu's capture, the keyboard too
   bool server_gone_reported_ = false;
   bool look_next_ = true;                          // the next pump asks the server (after a wait)
   std::chrono::steady_clock::time_point last_look_;  // when the pump last asked

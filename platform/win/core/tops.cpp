@@ -1,7 +1,9 @@
 // The core's side of the backend interface: copies of the top-level windows for a backend,
-// their pixels, and closing every program window when the display goes away.
+// their pixels, a move the desktop made, and closing every program window when the display
+// goes away.
 #include <set>
 
+#include "platform/base/activity.h"
 #include "platform/win/backend.h"
 #include "platform/win/core/internal.h"
 
@@ -46,6 +48,16 @@ bool copy_top_pixels(HWND hwnd, gpi::Surface& out) {
   if (!w || !w->is_top() || !w->surface) return false;
   out = *w->surface;
   return true;
+}
+
+void top_moved_by_desktop(HWND hwnd, LONG x, LONG y) {
+  tvx::HeldWakes after_the_lock;
+  std::lock_guard lock(tree_lock());
+  Window* w = find(hwnd);
+  if (!w || !w->is_top() || w->foreign || (w->x == x && w->y == y)) return;
+  w->x = x;
+  w->y = y;
+  post(w, WM_MOVE, nullptr, nullptr);
 }
 
 void close_program_windows() {

@@ -156,7 +156,8 @@ TEST_F(Frames, DragWithButtonOneFollowsThePointer) {
 }
 
 TEST_F(Frames, KeysReachTheFocusedWindowAsCharactersAndVirtualKeys) {
-  const HWND frame = show_frame("Tavix Keys", 400, 400, 120, 40);
+  // A dialog's window: floating accessories never take the keyboard focus.
+  const HWND frame = show_frame("Tavix Keys", 400, 400, 120, 40, FCF_TASKLIST | FCF_NOBYTEALIGN | FCF_TITLEBAR | FCF_DLGBORDER);
   const HWND client = WinWindowFromID(frame, FID_CLIENT);
   WinSetFocus(HWND_DESKTOP, client);
   run({"xdotool", "windowactivate", "--sync", std::to_string(xid(frame))});
@@ -182,6 +183,70 @@ TEST_F(Frames, KeysReachTheFocusedWindowAsCharactersAndVirtualKeys) {
     EXPECT_EQ(SHORT1FROMMP(MPFROMLONG(chars[i].mp2)), want[i].character);
     EXPECT_EQ(SHORT2FROMMP(MPFROMLONG(chars[i].mp2)), want[i].vk);
   }
+}
+
+TEST_F(Frames, AMoveByTheWindowManagerBecomesTheFramesPosition) {
+  const HWND frame = show_frame("Tavix Moved", 100, 100, 90, 30);
+  // As Alt+drag or a tiling layout moves it: the window manager, asked by another client.
+  run({"xdotool", "windowmove", std::to_string(xid(frame)), "400", "250"});
+  SWP swp{};
+  EXPECT_TRUE(pump_until([&] {
+    WinQueryWindowPos(frame, &swp);
+    return swp.x == 400 && swp.y == screen().cy - 250 - 30;
+  })) << swp.x << "," << swp.y;
+  // The program's next change starts from there instead of jumping back.
+  WinSetWindowPos(frame, NULLHANDLE, 0, 0, 120, 30, SWP_SIZE);
+  std::optional<XGeometry> g;
+  EXPECT_TRUE(pump_until([&] {
+    g = xwininfo(xid(frame));
+    return g && g->width == 120 && g->x == 400 && g->y == 250;
+  })) << (g ? g->x : -1) << "," << (g ? g->y : -1);
+}
+
+// What the window manager lets the user do with our windows, per _NET_WM_ALLOWED_ACTIONS.
+TEST_F(Frames, TheWindowManagerKeepsFloatingFramesAndDialogsAsTheProgramMadeThem) {
+  const HWND floating = show_frame("Tavix Floating", 100, 100, 90, 30);
+  HWND client = 0;
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
+  const HWND dialog = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "TestClient", "Tavix Dialog", 0, 0, 2, &client);
+  WinSetOwner(dialog, floating);
+  WinSetWindowText(dialog, "Tavix Dialog");
+  WinSetWindowPos(dialog, HWND_TOP, 300, 300, 200, 100, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+  std::string actions;
+  ASSERT_TRUE(pump_until([&] {
+    actions = xprop(xid(dialog), "_NET_WM_ALLOWED_ACTIONS");
+    return !actions.empty();
+  }));
+  EXPECT_NE(actions.find("_NET_WM_ACTION_MOVE"), std::string::npos) << actions;
+  EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+  for (const HWND top : {dialog, floating}) {
+    actions = xprop(xid(top), "_NET_WM_ALLOWED_ACTIONS");
+    for (const char* refused : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE"}) {
+      EXPECT_EQ(actions.find(refused), std::string::npos) << actions;
+    }
+  }
+  // Move and close only, for the window managers that follow the Motif functions.
+  EXPECT_EQ(xprop(xid(dialog), "_MOTIF_WM_HINTS"), "0x1, 0x24, 0x0, 0x0, 0x0");
+
+  // On every virtual desktop, and never focused by a click: the dialog keeps the focus.
+  EXPECT_EQ(xprop(xid(floating), "_NET_WM_DESKTOP"), "4294967295");
+  EXPECT_NE(xprop(xid(floating), "WM_HINTS").find("input or input focus: False"), std::string::npos);
+  const std::string dialog_id = std::to_string(xid(dialog));
+  ASSERT_TRUE(pump_until([&] { return run({"xdotool", "getwindowfocus"}).find(dialog_id) == 0; }));
+  const int floating_top = int(screen().cy - (100 + 30));
+  run({"xdotool", "mousemove", "120", std::to_string(floating_top + 10), "click", "1"});
+  ASSERT_TRUE(pump_until([&] { return saw(WM_BUTTON1DOWN); }));
+  pump_until([] { return false; }, 200);  // a window manager that focuses on click has done so by now
+  EXPECT_EQ(run({"xdotool", "getwindowfocus"}).find(dialog_id), 0u);
+
+  // A window manager that minimises a dialog's owner with it (openbox does) gets it back.
+  run({"xdotool", "windowminimize", dialog_id});
+  pump_until([] { return false; }, 300);
+  EXPECT_TRUE(pump_until([&] {
+    const auto g = xwininfo(xid(floating));
+    return g && g->viewable;
+  })) << "the floating frame went with its dialog";
+  WinDestroyWindow(dialog);
 }
 
 // True when the two screen pictures agree where the window (x, y, cx, cy) lies (core
