@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "pipe/tvx_pipe_res.h"
 #include "platform/dos/sockets.h"
@@ -57,9 +56,9 @@ bool wait_for_post(HEV sem) {
 
 void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
   worker.new_pass();
-  // The texts go out together when the pass ends: the main thread wakes and repaints once
-  // for them, not once per cell while the pass is still reading the host.
-  std::vector<CELLTEXT*> texts;
+  // Each text goes out as soon as it is made: a slow source (a mask over many files, a dead
+  // mount) then holds only the cells after it, not those before. A burst of posts still
+  // wakes the main thread once.
   for (size_t i = 0; i < cells.cells.size(); ++i) {
     const CellView& cell = cells.cells[i];
     if (!(cell.config.flags & CELL_ENABLED)) continue;
@@ -71,7 +70,7 @@ void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
     const SourceRow& row = source_row(cell.config.type);
     switch (row.refresh) {
       case Refresh::Text:
-        if (CELLTEXT* record = make_text(cell, static_cast<LONG>(i), row.make, cells, worker)) texts.push_back(record);
+        post(make_text(cell, static_cast<LONG>(i), row.make, cells, worker), sink);
         break;
       case Refresh::MailCheck:
       case Refresh::Request:
@@ -87,7 +86,6 @@ void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
     LONG expected = before - 1;
     work.refreshcount.compare_exchange_strong(expected, std::max<LONG>(cell.config.refresh, 0));
   }
-  for (CELLTEXT* record : texts) post(record, sink);
   if (worker.check_requests > 0) sink.wake_mail();
 }
 

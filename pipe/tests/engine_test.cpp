@@ -1,6 +1,6 @@
 // The update and mail passes over a published table, with a sink that records what the
-// workers would post: countdowns, disabled cells, check requests, expiry, and the main
-// thread restarting a countdown during a refresh.
+// workers would post: countdowns, disabled cells, check requests, expiry, texts posted as
+// they are made, and the main thread restarting a countdown during a refresh.
 #include "pipe/core/engine.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +136,17 @@ TEST_F(Passes, ExpiringPipeCellsReportWithTheirTextSerial) {
   run(3);
   EXPECT_TRUE(sink_.texts.empty());
   EXPECT_EQ(sink_.expired, (std::vector<std::pair<ULONG, ULONG>>{{table_[0].id, 7}, {table_[0].id, 7}}));
+}
+
+TEST_F(Passes, EachTextGoesOutAsSoonAsItIsMade) {
+  add(TYPE_CLOCK, 5);
+  add(TYPE_CLOCK, 5);
+  std::vector<LONG> second_countdown;  // the second cell's countdown at each post
+  sink_.on_text = [&] { second_countdown.push_back(table_[1].work->refreshcount.load()); };
+  run(1);
+  // The first text went out before the pass reached the second cell: a slow source holds
+  // only the cells after it.
+  EXPECT_EQ(second_countdown, (std::vector<LONG>{0, -1}));
 }
 
 TEST_F(Passes, ARestartDuringTheRefreshWins) {
