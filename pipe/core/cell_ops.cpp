@@ -4,11 +4,13 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "pipe/core/compose.h"
 #include "pipe/core/monitor.h"
 #include "pipe/sources/cell_log.h"
 #include "pipe/sources/sources.h"
+#include "platform/app/user_files.h"
 #include "platform/win/win.h"
 
 namespace tvx::pipe {
@@ -20,9 +22,8 @@ void set_cell_text(Monitor& m, size_t i, const char* text) {
   if (composed.value && m.extensions.write_log) m.extensions.write_log(m, i, composed.text, false);
   if (!(cell.flags & CELL_ENABLED) || std::strcmp(composed.text, cell.text) == 0) return;
   std::memcpy(cell.text, composed.text, sizeof cell.text);
-  if (composed.real && cell.text[0] != '\0' && cell.changeapp[0] != '\0' && (cell.flags & CELL_CHANGEAPP) &&
-      m.extensions.run_action) {
-    m.extensions.run_action(cell.changeapp, cell.text);
+  if (composed.real && cell.text[0] != '\0' && cell.changeapp[0] != '\0' && (cell.flags & CELL_CHANGEAPP)) {
+    run_cell_action(m, i, false);
   }
   update_cell_width(m, i);
   if (cell.type == TYPE_PIPE && (cell.flags & CELL_EXPIRE)) {
@@ -30,6 +31,18 @@ void set_cell_text(Monitor& m, size_t i, const char* text) {
     cell.work->refreshcount.store(std::clamp<LONG>(cell.refresh, 0, INT32_MAX - 1) + 1);
   }
   print_cells(m);
+}
+
+void run_cell_action(Monitor& m, size_t i, bool click) {
+  if (i >= m.cells.size() || !m.extensions.run_action) return;
+  const CELL& cell = m.cells[i];
+  if (!m.extensions.run_action(ActionKey{cell.id, click}, click ? cell.clickapp : cell.changeapp, cell.text)) return;
+  if ((cell.flags & CELL_LOG) && m.extensions.write_log) {
+    m.extensions.write_log(m, i, "*Action replaced by a newer one before it started*", false);
+  } else {
+    app::say_once("cell \"" + std::string(cell.name) + "\": " + std::to_string(kMaxRunningActions) +
+                  " action programs still run; a waiting action was replaced by a newer one");
+  }
 }
 
 void write_cell_log(Monitor& m, size_t i, const char* text, bool remove_line_ends) {
@@ -111,9 +124,7 @@ void copy_cell(Monitor& m, size_t i) {
 void run_click_action(Monitor& m, size_t i) {
   if (i >= m.cells.size()) return;
   const CELL& cell = m.cells[i];
-  if (cell.clickapp[0] != '\0' && (cell.flags & CELL_CLICKAPP) && m.extensions.run_action) {
-    m.extensions.run_action(cell.clickapp, cell.text);
-  }
+  if (cell.clickapp[0] != '\0' && (cell.flags & CELL_CLICKAPP)) run_cell_action(m, i, true);
 }
 
 void print_cells(Monitor& m) {

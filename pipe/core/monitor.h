@@ -17,6 +17,7 @@
 #include "pipe/core/engine.h"
 #include "pipe/core/settings.h"
 #include "pipe/core/status_line.h"
+#include "pipe/sources/actions.h"
 #include "platform/app/line_printer.h"
 #include "platform/dos/dos.h"
 
@@ -28,8 +29,9 @@ class Monitor;
 struct Extensions {
   // Cell log (actions and logging): one entry for cell i.
   void (*write_log)(Monitor& m, size_t i, const char* text, bool remove_line_ends) = nullptr;
-  // Starts a cell action's program with the cell text.
-  void (*run_action)(const char* command_line, const char* text) = nullptr;
+  // Starts (or keeps for later) a cell action's program with the cell text; true when it
+  // replaced an action of the same cell and kind that was still waiting.
+  bool (*run_action)(ActionKey key, const char* command_line, const char* text) = nullptr;
   // The properties notebook (command 307) and the cell set-up notebook (command 394).
   void (*open_properties)(Monitor& m) = nullptr;
   void (*open_cell_setup)(Monitor& m, size_t i) = nullptr;
@@ -111,6 +113,10 @@ void start_cell(Monitor& m, size_t i);
 void stop_cell(Monitor& m, size_t i);
 void remove_cell(Monitor& m, size_t i);
 void copy_cell(Monitor& m, size_t i);
+// Runs cell i's click or change action with its shown text. An action of the cell still
+// waiting for room that this one replaces is noted in the cell's log, or (when the cell
+// logs nothing) once on standard error.
+void run_cell_action(Monitor& m, size_t i, bool click);
 // Runs cell i's click program with its text (a double click, or a click of a status bar).
 void run_click_action(Monitor& m, size_t i);
 // Writes the --print line when the shown texts changed.

@@ -1,4 +1,5 @@
-// Cell actions: splitting the template, starting the program, collecting it.
+// Cell actions: splitting the template, starting the program or keeping it for later,
+// collecting it.
 #include "pipe/sources/actions.h"
 
 #include <algorithm>
@@ -10,11 +11,18 @@ namespace tvx::pipe {
 
 namespace {
 
-// The action programs started and not yet collected. Started and collected on the main
-// thread; the lock keeps tests that start from other threads sound.
+// An action waiting for room, its arguments made already.
+struct Waiting {
+  ActionKey key;
+  std::vector<std::string> args;
+};
+
+// The action programs started and not yet collected, and those waiting. Started and
+// collected on the main thread; the lock keeps tests that start from other threads sound.
 struct Children {
   std::mutex lock;
   std::vector<PID> pids;
+  std::vector<Waiting> waiting;  // oldest first, at most one per key
 };
 
 Children& children() {
@@ -58,32 +66,80 @@ std::vector<std::string> split_action(const char* command_line, const char* text
   return args;
 }
 
-PID run_action(const char* command_line, const char* text) {
-  const std::vector<std::string> args = split_action(command_line, text);
-  if (args.empty() || args[0].empty()) return 0;
-  if (reap_actions() >= kMaxRunningActions) return 0;
+namespace {
+
+// Starts the program of args; its process id, or 0.
+PID spawn_locked(Children& c, const std::vector<std::string>& args) {
   std::vector<PCSZ> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
   RESULTCODES started{};
   if (DosExecPgm(EXEC_ASYNCRESULT, argv.data(), &started, argv[0]) != NO_ERROR) return 0;
-  const PID pid = started.terminate_code;
-  Children& c = children();
-  std::lock_guard lock(c.lock);
-  c.pids.push_back(pid);
-  return pid;
+  c.pids.push_back(started.terminate_code);
+  return started.terminate_code;
 }
 
-void start_action(const char* command_line, const char* text) { run_action(command_line, text); }
-
-size_t reap_actions() {
-  Children& c = children();
-  std::lock_guard lock(c.lock);
+// Collects the programs that have ended, then starts waiting ones while there is room.
+void collect_locked(Children& c) {
   std::erase_if(c.pids, [](PID pid) {
     const APIRET rc = DosWaitChild(DCWA_PROCESS, DCWW_NOWAIT, nullptr, nullptr, pid);
     return rc == NO_ERROR || rc == ERROR_WAIT_NO_CHILDREN;  // ended, or collected by someone else
   });
+  while (!c.waiting.empty() && c.pids.size() < kMaxRunningActions) {
+    spawn_locked(c, c.waiting.front().args);  // a program that cannot start is dropped
+    c.waiting.erase(c.waiting.begin());
+  }
+}
+
+std::vector<std::string> action_args(const char* command_line, const char* text) {
+  std::vector<std::string> args = split_action(command_line, text);
+  if (!args.empty() && args[0].empty()) args.clear();
+  return args;
+}
+
+}  // namespace
+
+PID run_action(const char* command_line, const char* text) {
+  const std::vector<std::string> args = action_args(command_line, text);
+  if (args.empty()) return 0;
+  Children& c = children();
+  std::lock_guard lock(c.lock);
+  collect_locked(c);
+  if (c.pids.size() >= kMaxRunningActions) return 0;
+  return spawn_locked(c, args);
+}
+
+bool start_action(ActionKey key, const char* command_line, const char* text) {
+  std::vector<std::string> args = action_args(command_line, text);
+  if (args.empty()) return false;
+  Children& c = children();
+  std::lock_guard lock(c.lock);
+  collect_locked(c);
+  if (c.pids.size() < kMaxRunningActions) {
+    spawn_locked(c, args);
+    return false;
+  }
+  for (Waiting& w : c.waiting) {
+    if (w.key == key) {
+      w.args = std::move(args);
+      return true;
+    }
+  }
+  c.waiting.push_back(Waiting{key, std::move(args)});
+  return false;
+}
+
+size_t reap_actions() {
+  Children& c = children();
+  std::lock_guard lock(c.lock);
+  collect_locked(c);
   return c.pids.size();
+}
+
+size_t waiting_actions() {
+  Children& c = children();
+  std::lock_guard lock(c.lock);
+  return c.waiting.size();
 }
 
 }  // namespace tvx::pipe

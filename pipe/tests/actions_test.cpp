@@ -1,6 +1,7 @@
 // Cell actions: how a template splits into arguments, starting real programs without a
-// shell, no zombies left, a cap on programs still running; and the bar running its change
-// and double-click actions with the texts the cell shows.
+// shell, no zombies left, a cap on programs still running with the newest action of each
+// cell waiting for room; and the bar running its change and double-click actions with the
+// texts the cell shows.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "pipe/sources/actions.h"
+#include "pipe/sources/cell_log.h"
 #include "pipe/tests/bar_fixture.h"
 #include "platform/headless/headless.h"
 
@@ -101,9 +103,39 @@ TEST_F(Actions, EndedProgramsAreReapedAndAtMost32RunAtOnce) {
   wait_ended(again);
 }
 
+TEST_F(Actions, WithNoRoomTheNewestActionOfEachCellWaitsAndStartsWhenThereIsRoom) {
+  test::TempFolder out;
+  std::vector<PID> sleepers;
+  for (size_t i = 0; i < kMaxRunningActions; ++i) sleepers.push_back(run_action("sleep 600", ""));
+  const std::string touch = "touch " + out.path("%s");
+  EXPECT_FALSE(start_action({7, false}, touch.c_str(), "first"));
+  EXPECT_TRUE(start_action({7, false}, touch.c_str(), "second"));  // replaces "first", unstarted
+  EXPECT_FALSE(start_action({7, true}, touch.c_str(), "click"));   // the cell's other action
+  EXPECT_FALSE(start_action({8, false}, touch.c_str(), "other"));
+  EXPECT_EQ(waiting_actions(), 3u);
+
+  kill(static_cast<pid_t>(sleepers[0]), SIGKILL);
+  wait_ended(sleepers[0]);
+  EXPECT_EQ(reap_actions(), kMaxRunningActions);  // the room went to the oldest waiting
+  EXPECT_EQ(waiting_actions(), 2u);
+  for (size_t i = 1; i < sleepers.size(); ++i) kill(static_cast<pid_t>(sleepers[i]), SIGKILL);
+  for (size_t i = 1; i < sleepers.size(); ++i) wait_ended(sleepers[i]);
+  reap_actions();
+  EXPECT_EQ(waiting_actions(), 0u);
+  for (const char* made : {"second", "click", "other"}) {
+    for (int i = 0; i < 5000 && !std::filesystem::exists(out.path(made)); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(std::filesystem::exists(out.path(made))) << made;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out.path("first")));
+  for (int i = 0; i < 5000 && reap_actions() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // ---- The bar's actions ----
 
 struct Started {
+  ActionKey key;
   std::string command_line, text;
 };
 std::vector<Started> started;
@@ -112,8 +144,9 @@ class BarActions : public test::BarTest {
  protected:
   BarActions() {
     started.clear();
-    m_.extensions.run_action = [](const char* command_line, const char* text) {
-      started.push_back({command_line, text});
+    m_.extensions.run_action = [](ActionKey key, const char* command_line, const char* text) {
+      started.push_back({key, command_line, text});
+      return started.size() == 3;  // the third replaces one still waiting
     };
   }
 };
@@ -128,6 +161,33 @@ TEST_F(BarActions, ChangeActionsRunForNewRealValuesOnly) {
   EXPECT_EQ(started[0].command_line, "notify %s");
   EXPECT_EQ(started[0].text, "Pre: v1");
   EXPECT_EQ(started[1].text, "Pre: v2 with spaces");
+}
+
+TEST_F(BarActions, AnActionReplacedBeforeItStartedIsNotedInTheCellsLog) {
+  start(test::piper() + test::cells({"pipe,white,P,,,1,41\nchangeapp000=notify %s\nlog000=2,\ndata000=\\PIPE\\ACT",
+                                     "pipe,white,Quiet,,,1,40\nchangeapp001=notify %s\ndata001=\\PIPE\\ACT2"}));
+  set_cell_text(m_, 0, "v1");
+  set_cell_text(m_, 0, "v2");
+  set_cell_text(m_, 0, "v3");
+  ASSERT_EQ(started.size(), 3u);
+  EXPECT_EQ(started[2].key, (ActionKey{m_.cells[0].id, false}));
+  CellLog& log = m_.cells[0].work->log;
+  std::unique_lock lock(log.lock);
+  EXPECT_EQ(std::string(log.buffer.get()),
+            "*Started*\r\nv1\r\nv2\r\nv3\r\n*Action replaced by a newer one before it started*\r\n");
+  lock.unlock();
+
+  // A cell without a log says it once on standard error.
+  ::testing::internal::CaptureStderr();
+  set_cell_text(m_, 1, "w1");  // the fourth: nothing replaced
+  started.resize(2);
+  set_cell_text(m_, 1, "w2");
+  started.resize(2);
+  set_cell_text(m_, 1, "w3");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cell \"Quiet\": 32 action programs still run; a waiting action was replaced by a newer one\n"),
+            std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
 TEST_F(BarActions, DoubleClickRunsTheClickActionWithTheShownText) {

@@ -188,8 +188,9 @@ class StatusBar : public test::BarTest {
  protected:
   StatusBar() {
     started.clear();
-    m_.extensions.run_action = [](const char* command_line, const char* text) {
+    m_.extensions.run_action = [](ActionKey, const char* command_line, const char* text) {
       started.push_back({command_line, text});
+      return false;
     };
     EXPECT_EQ(pipe2(out_, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(in_, O_CLOEXEC), 0);
