@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "cd/art.h"
 #include "clock/month_art.h"
 #include "pipe/core/icon_art.h"
 #include "platform/gpi/resources.h"
 #include "platform/gpi/surface.h"
 #include "platform/testing/pixels.h"
+#include "switcher/art.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ struct ProgramIcon {
 
 const ProgramIcon kIcons[] = {
     {"tvx_pipe", &tvx::pipe::icon_art},
+    {"tvx_switcher", &tvx::sw::icon_art},
+    {"tvx_cd", &tvx::cd::icon_art},
     {"tvx_clock", &tvx::clk::icon_art},
 };
 constexpr int kSizes[] = {16, 32, 48, 64};
