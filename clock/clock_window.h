@@ -50,6 +50,9 @@ void invalidate_refresh(const ClockState& s);
 // cannot be read or the file cannot be written.
 void save_settings(ClockState& s);
 
+// reload.cpp: the file edited from outside is loaded again, as at start-up.
+void reload_settings(ClockState& s);
+
 // paint.cpp: WM_PAINT of the client.
 void paint_clock(ClockState& s);
 

@@ -39,6 +39,7 @@ void ClockProgram::start(const std::string& program_path) {
   if (WinSetWindowPos(state_.frame, NULLHANDLE, s.x, s.y, 0, 0, SWP_MOVE)) {
     post_frame_command(state_.frame, USHORT(CMD_CORNER + s.corner));
     post_frame_command(state_.frame, USHORT(CMD_SMALL + (s.large ? 1 : 0)));
+    reload_ = std::make_unique<kit::SettingsReload>(state_.config_file, [this] { reload_settings(state_); });
   } else {
     report_startup_error();
   }
@@ -50,6 +51,7 @@ void ClockProgram::run() {
 }
 
 void ClockProgram::shut_down() {
+  reload_.reset();
   TVX_OVER();
   if (state_.frame) WinDestroyWindow(state_.frame);
   state_.frame = state_.client = NULLHANDLE;

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "clock/clock_window.h"
+#include <memory>
+
+#include "kit/settings_reload.h"
 #include "kit/startup_report.h"
 
 namespace tvx::clk {
@@ -33,6 +36,7 @@ class ClockProgram {
   HMQ hmq_ = NULLHANDLE;
   ClockState state_;
   kit::StartupReport report_{"Tavix Clock startup error :("};
+  std::unique_ptr<kit::SettingsReload> reload_;  // from the end of start-up on
 };
 
 }  // namespace tvx::clk

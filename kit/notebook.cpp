@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "kit/settings_reload.h"
 #include "library/tavix.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialogs.h"
@@ -92,6 +93,7 @@ HWND add_notebook_page(HWND dlg, ULONG notebook_id, const NotebookPage& p) {
 }
 
 void open_properties(HWND owner, ULONG library_module, const Notebook& notebook) {
+  const ModalScope modal;
   Run run{&notebook};
   WinDlgBox(HWND_DESKTOP, owner, frame_proc, HMODULE(library_module), kNotebookFrame, &run);
 }

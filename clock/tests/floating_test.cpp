@@ -1,8 +1,10 @@
 // The clock as a floating window: its size per size and seconds, corner binding that
 // survives a change of width, the display-on-top modes, dragging, and the settings file
 // written when it closes.
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "clock/tests/clock_fixture.h"
 #include "kit/testing/floating_rules.h"
@@ -149,6 +151,24 @@ TEST_F(Floating, ClosingWritesEverySettingWithTheCurrentPosition) {
   EXPECT_EQ(read_file(config_path()),
             "[Tavix_Clock]\nx=-1\ny=736\ntopmost=2\nmonochrome=yes\nlargesize=yes\n12hmode=yes\nseconds=no\n"
             "lockposition=yes\ncornerbind=1\n");
+}
+
+TEST_F(Floating, AnOutsideEditIsLoadedAndKeptAtClose) {
+  start("[Tavix_Clock]\nx=12\ny=34\nseconds=yes\n");
+  std::ofstream(config_path(), std::ios::binary) << "[Tavix_Clock]\nx=200\ny=100\nlargesize=yes\nseconds=yes\n";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (position().cx != 134 && std::chrono::steady_clock::now() < end) {
+    tvx::testing::settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(position().cx, 134);
+  EXPECT_EQ(position().x, 200);
+  EXPECT_EQ(position().y, 100);
+  WinPostMsg(frame(), WM_CLOSE, nullptr, nullptr);
+  tvx::testing::settle();
+  EXPECT_EQ(read_file(config_path()),
+            "[Tavix_Clock]\nx=200\ny=100\ntopmost=0\nmonochrome=no\nlargesize=yes\n12hmode=no\nseconds=yes\n"
+            "lockposition=no\ncornerbind=0\n");
 }
 
 }  // namespace

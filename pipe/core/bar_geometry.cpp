@@ -49,6 +49,13 @@ int cell_at(const Monitor& m, LONG x) {
 
 SIZEL bar_size(const Monitor& m) { return {bar_width(m), bar_height(m)}; }
 
+// Positions a display can address (X11 coordinates are 16-bit); farther ones come only from
+// a hand-written file and would overflow the window system's arithmetic.
+LONG addressable(LONG coordinate) {
+  constexpr LONG kMaxCoordinate = 32767;
+  return std::clamp(coordinate, -kMaxCoordinate, kMaxCoordinate);
+}
+
 void layout(Monitor& m, LONG d) {
   hide_description(m);
   SWP swp;

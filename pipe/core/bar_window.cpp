@@ -67,7 +67,10 @@ void cmd_expire(Monitor& m, USHORT, MPARAM mp2) {
 void cmd_lock(Monitor& m, USHORT, MPARAM) { m.settings.lockposition = !m.settings.lockposition; }
 void cmd_setup_cell(Monitor& m, USHORT, MPARAM) {
   if (!has_target(m)) return;
-  if (m.extensions.open_cell_setup) m.extensions.open_cell_setup(m, static_cast<size_t>(m.bar.target));
+  if (m.extensions.open_cell_setup) {
+    const kit::ModalScope modal;
+    m.extensions.open_cell_setup(m, static_cast<size_t>(m.bar.target));
+  }
   save(m);
 }
 void cmd_copy_cell(Monitor& m, USHORT, MPARAM) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/floating.h"
+#include "kit/settings_reload.h"
 #include "kit/startup_report.h"
 #include "library/tavix.h"
 #include "pipe/core/bindings.h"
@@ -74,6 +75,8 @@ class Monitor {
   UnshownCells unshown;  // cells the file lists past the shown ones, saved back unchanged
   EXCEPTIONREGISTRATIONRECORD exception_record{};
   kit::StartupReport startup{"Tavix Pipe Monitor startup error :("};
+  // Loads the file again when it is edited from outside (reload.cpp), once start-up is done.
+  std::unique_ptr<kit::SettingsReload> reload;
 
   // --print and --i3bar: the shown cells as a line (status_line.h), whenever it changes.
   std::unique_ptr<app::LinePrinter> printer;
@@ -89,6 +92,8 @@ LONG cell_left(const Monitor& m, size_t i);
 // Cell under bar coordinate x (cells with width 0 take no room), -1 when none.
 int cell_at(const Monitor& m, LONG x);
 SIZEL bar_size(const Monitor& m);
+// A saved position cut to what a display can address.
+LONG addressable(LONG coordinate);
 // Lays the bar out after widths, size or orientation changed by d pixels in all.
 void layout(Monitor& m, LONG d);
 // Measures cell i's text again and resizes and repaints it (lazy shrink applies).
@@ -140,6 +145,12 @@ void hide_description(Monitor& m);
 void hover_check(Monitor& m, LONG x, LONG y, bool quiet);
 MRESULT bar_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT desc_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- Outside edits of the configuration file (reload.cpp) ----
+// Loads the file as at start-up: cells, bar-wide settings, the bar's place.
+void reload_configuration(Monitor& m);
+// From now on an outside edit of the file is loaded (start-up calls it last).
+void watch_configuration(Monitor& m);
 
 // ---- The configuration file (save.cpp) ----
 // Writes the whole file (atomically, owner-only); false when nothing was written.

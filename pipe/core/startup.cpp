@@ -14,11 +14,6 @@ namespace tvx::pipe {
 namespace {
 
 constexpr const char* kTitle = "Tavix Pipe Monitor";
-// Positions a display can address (X11 coordinates are 16-bit); farther ones come only from
-// a hand-written file and would overflow the window system's arithmetic.
-constexpr LONG kMaxCoordinate = 32767;
-
-LONG addressable(LONG v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
 
 // A fatal step that failed reports it; start-up goes on either way.
 void fatal(Monitor& m, bool ok) {
@@ -93,6 +88,7 @@ void start_up(Monitor& m, const char* config_argument) {
     if (m.extensions.write_log) m.extensions.write_log(m, i, "*Started*", false);
   }
   m.engine.start_listener_thread();
+  watch_configuration(m);
   if (m.cells.size() == 0 && m.client) WinPostMsg(m.client, WM_COMMAND, MPFROMSHORT(IDM_PROPERTIES), nullptr);
 }
 
@@ -102,6 +98,7 @@ void run_message_loop(Monitor& m) {
 }
 
 void shut_down(Monitor& m) {
+  m.reload.reset();
   // The workers end before the entry points they may call are freed.
   m.engine.stop();
   free_entry_points(m.bindings);

@@ -1,5 +1,10 @@
 // Start-up and shut-down: the start-up error routine, the optional entry points, and what
 // closing writes (atomically, owner-only, read back unchanged by the next start).
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "pipe/core/bindings.h"
 #include "pipe/core/cells_config.h"
 #include "pipe/tests/bar_fixture.h"
@@ -141,6 +146,35 @@ TEST_F(BarTest, HostileFilesStillGiveABarOfBoundedSize) {
     tvx::testing::settle();
     shut_down(m);
   }
+}
+
+// An outside edit while the bar runs is loaded as at start-up (cells, settings, place) and
+// is what closing writes.
+TEST_F(BarTest, OutsideEditsAreLoadedAndKeptAtClose) {
+  start(piper() + cells({"pipe,white,Old,,,1,8"}));
+  const std::string edited = piper("x=300\ny=400\n") + cells({"clock,yellow,Clock,,,1,2184", "uptime,white,Up,,,1,8"});
+  {
+    std::ofstream out(file_ + ".new", std::ios::binary);
+    out << edited;
+  }
+  std::filesystem::rename(file_ + ".new", file_);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (m_.cells.size() != 2 && std::chrono::steady_clock::now() < end) {
+    tvx::testing::settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(m_.cells.size(), 2u);
+  EXPECT_STREQ(m_.cells[0].name, "Clock");
+  tick();
+  EXPECT_EQ(frame_pos().x, 300);
+  EXPECT_EQ(frame_pos().y, 400);
+  EXPECT_NE(m_.cells[0].text[0], '\0');  // the new cells run
+
+  close();
+  const std::string saved = test::read_file(file_);
+  EXPECT_NE(saved.find("cell000=clock,yellow,Clock,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("cell001=uptime,white,Up,"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("Old"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/app/settings_watch.h"
 #include "platform/app/user_files.h"
 
 namespace tvx::app {
@@ -269,6 +270,8 @@ bool AtomicFile::commit() {
     if (old_st.st_size > kMaxSettingsBytes) return fail(describe_open_error(kTooLarge) + ", so it was not loaded");
   }
   remove_stale_temps(folder.get(), name);
+  // Before the text is there, so that a watch of the file never takes it for an outside edit.
+  note_own_settings_text(target, std::string_view(text_, size_));
 
   bool in_place = exists && old_st.st_nlink > 1;
   std::string temp;
