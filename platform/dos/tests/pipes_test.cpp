@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -296,12 +297,17 @@ TEST_F(Pipes, PipesOfOneFolderShareItsDescriptorAndRunningOutIsTold) {
     rc = DosCreateNPipe(name.c_str(), &pipe, NP_ACCESS_INBOUND, kMode, 128, 128, 0);
     if (rc == NO_ERROR) pipes.push_back(pipe);
   }
-  for (HPIPE pipe : pipes) DosClose(pipe);
+  // Descriptors back before anything else: the checks below need one, and so does the
+  // sanitizers' look at an object before a virtual call (DosClose).
   for (int fd : holes) close(fd);
   setrlimit(RLIMIT_NOFILE, &saved);
+  const std::string folder = runtime_.folder() + "/tavix/pipe";
+  const auto fifos = std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+  for (HPIPE pipe : pipes) EXPECT_EQ(DosClose(pipe), NO_ERROR);
   EXPECT_GE(pipes.size(), static_cast<size_t>(kPipes));
   EXPECT_EQ(rc, ERROR_TOO_MANY_OPEN_FILES);
-  EXPECT_TRUE(std::filesystem::is_empty(runtime_.folder() + "/tavix/pipe"));  // no FIFO left behind
+  EXPECT_EQ(static_cast<size_t>(fifos), pipes.size());  // the refused pipe left no FIFO behind
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(Pipes, RefusedModesAndHandles) {
