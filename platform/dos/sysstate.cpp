@@ -1,6 +1,7 @@
 // DosQuerySysState: the host's processes and threads laid out as linked records in the
 // caller's buffer (layout in system.h). Everything is read first, then written within size.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -45,10 +46,19 @@ std::vector<ProcessSample> sample(const tvx::host::HostRoot& root, PID only, boo
   return samples;
 }
 
-// Bytes of a module record with its name, kept pointer-aligned.
+constexpr size_t kModuleAlign = alignof(SYSSTATE_MODULE_REC);
+
+// Bytes of a module record with its name, rounded up so that the next record stays aligned.
 size_t module_bytes(const ProcessSample& s) {
   const size_t n = sizeof(SYSSTATE_MODULE_REC) + s.executable.size() + 1;
-  return (n + alignof(SYSSTATE_MODULE_REC) - 1) / alignof(SYSSTATE_MODULE_REC) * alignof(SYSSTATE_MODULE_REC);
+  return (n + kModuleAlign - 1) / kModuleAlign * kModuleAlign;
+}
+
+// Where the module records begin when the end record ends at offset `at` of the buffer at
+// `base`: the first offset from there whose address suits a module record.
+size_t modules_start(const char* base, size_t at) {
+  const size_t misfit = (reinterpret_cast<uintptr_t>(base) + at) % kModuleAlign;
+  return misfit ? at + kModuleAlign - misfit : at;
 }
 
 void fill_process(SYSSTATE_PROCESS_REC& r, const ProcessSample& s, SYSSTATE_THREAD_REC* threads) {
@@ -120,6 +130,7 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
     for (const ProcessSample& s : samples) needed += record_bytes(s);
   }
   if (with_modules) {
+    needed = modules_start(base, needed);
     for (const ProcessSample& s : samples) needed += s.executable.empty() ? 0 : module_bytes(s);
   }
   global->bytes_needed = static_cast<ULONG>(std::min<size_t>(needed, UINT32_MAX));
@@ -138,7 +149,9 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
     if (!with_processes) break;
     const size_t need = record_bytes(s);
     const size_t module_need = with_modules && !s.executable.empty() ? module_bytes(s) : 0;
-    if (at + need + kEnd + module_room + module_need > size) {
+    const size_t end_of_list = at + need + kEnd;
+    const size_t modules_at = module_room + module_need ? modules_start(base, end_of_list) : end_of_list;
+    if (modules_at + module_room + module_need > size) {
       cut = true;
       break;
     }
@@ -154,6 +167,7 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   std::memset(end, 0, sizeof *end);
   end->type = SYSSTATE_END;
   at += kEnd;
+  if (module_room) at = modules_start(base, at);
 
   SYSSTATE_MODULE_REC* previous = nullptr;
   USHORT next_handle = 1;
@@ -163,7 +177,9 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
     auto* m = reinterpret_cast<SYSSTATE_MODULE_REC*>(base + at);
     char* name = base + at + sizeof(SYSSTATE_MODULE_REC);
     std::memcpy(name, s.executable.c_str(), s.executable.size() + 1);
-    *m = SYSSTATE_MODULE_REC{nullptr, next_handle, 0, name};
+    std::memset(m, 0, sizeof *m);
+    m->handle = next_handle;
+    m->name = name;
     records[i]->module_handle = next_handle++;
     (previous ? previous->next : header->modules) = m;
     previous = m;

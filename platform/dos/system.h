@@ -54,7 +54,8 @@ ULONG processor_count();
 // never produced; the module count is in the global record.
 // QS_MTE adds one module record per listed process that names its executable (from
 // /proc/[pid]/exe): the process record's module_handle is the record's handle, 0 when the
-// executable is unknown. The module records follow the end record.
+// executable is unknown. The module records follow the end record, from the first address
+// aligned for them on (bytes_needed counts that gap for the buffer given).
 constexpr ULONG QS_PROCESS = 0x01;
 constexpr ULONG QS_MTE = 0x04;
 constexpr ULONG QS_THREAD_DETAIL = 0x1E;
@@ -101,13 +102,7 @@ struct SYSSTATE_PROCESS_REC {
   ULONG parent_id;
 };
 
-// One executable (QS_MTE); its name follows the record in the buffer.
-struct SYSSTATE_MODULE_REC {
-  SYSSTATE_MODULE_REC* next;  // null after the last
-  USHORT handle;              // what process records name in module_handle
-  USHORT reserved;
-  const char* name;           // the executable's full path, zero-terminated
-};
+struct SYSSTATE_MODULE_REC;
 
 struct SYSSTATE_HEADER {
   SYSSTATE_GLOBAL* global;
@@ -115,6 +110,16 @@ struct SYSSTATE_HEADER {
   SYSSTATE_MODULE_REC* modules;     // the first module record (QS_MTE), else null
 };
 #pragma pack(pop)
+
+// One executable (QS_MTE); its name follows the record in the buffer. Not packed: module
+// records are walked by their pointers alone, so each starts on an address aligned for it
+// (the end record before them may end at any multiple of 4).
+struct SYSSTATE_MODULE_REC {
+  SYSSTATE_MODULE_REC* next;  // null after the last
+  USHORT handle;              // what process records name in module_handle
+  USHORT reserved;
+  const char* name;           // the executable's full path, zero-terminated
+};
 static_assert(sizeof(SYSSTATE_THREAD_REC) == 28);
 static_assert(offsetof(SYSSTATE_GLOBAL, module_count) == 8);
 static_assert(offsetof(SYSSTATE_THREAD_REC, system_ticks) == 16 && offsetof(SYSSTATE_THREAD_REC, user_ticks) == 20);

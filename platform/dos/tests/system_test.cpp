@@ -165,12 +165,16 @@ TEST_F(SysState, ModuleRecordsNameEachProcesssExecutable) {
   EXPECT_EQ(second->thread_count, 2u);  // summary records: QS_MTE asks for no thread detail
   EXPECT_EQ(second->threads[1].thread_id, 0u);
   ASSERT_TRUE(header->modules);
+  // Three thread records end the list 4 bytes past a pointer boundary: the module record,
+  // walked by its pointers, still begins on one.
+  const size_t list_end = sizeof(SYSSTATE_HEADER) + sizeof(SYSSTATE_GLOBAL) + 3 * sizeof(SYSSTATE_PROCESS_REC) +
+                          3 * sizeof(SYSSTATE_THREAD_REC);
+  ASSERT_EQ(list_end % alignof(void*), 4u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(header->modules) % alignof(SYSSTATE_MODULE_REC*), 0u);
   EXPECT_EQ(header->modules->handle, second->module_handle);
   EXPECT_STREQ(header->modules->name, "/usr/bin/xterm");
   EXPECT_EQ(header->modules->next, nullptr);
-  EXPECT_EQ(header->global->bytes_needed,
-            sizeof(SYSSTATE_HEADER) + sizeof(SYSSTATE_GLOBAL) + 3 * sizeof(SYSSTATE_PROCESS_REC) +
-                3 * sizeof(SYSSTATE_THREAD_REC) + sizeof(SYSSTATE_MODULE_REC) + 16);
+  EXPECT_EQ(header->global->bytes_needed, list_end + 4 + sizeof(SYSSTATE_MODULE_REC) + 16);
 
   // Too small for the module record: its process is not listed either.
   std::vector<unsigned char> small(header->global->bytes_needed + 64, 0xAB);
