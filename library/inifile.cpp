@@ -31,7 +31,10 @@ INIFILE::INIFILE(const char* filename, const char* mode) {
   // programs' saves leave it alone (platform/app/atomic_file.h).
   int error = 0;
   stream = tvx::app::open_regular_for_reading(filename, tvx::app::kMaxSettingsBytes, &error);
-  if (stream == nullptr && error != ENOENT) {
+  if (stream != nullptr) {
+    tvx::app::allow_saving_over(filename);  // its settings are loaded now (again, after an edit)
+  } else if (error != ENOENT) {
+    tvx::app::refuse_saving_over(filename);
     tvx::app::say_once("cannot read the settings file " + std::string(filename) + " (" +
                        tvx::app::describe_open_error(error) + "); built-in settings are used, and the file is not saved over");
   }

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "library/tavix.h"
 #include "library/tests/temp_files.h"
+#include "platform/app/user_files.h"
 
 namespace {
 
@@ -153,6 +155,25 @@ TEST(IniHostile, OnlyRegularFilesOpen) {
     EXPECT_FALSE(reader.is_open()) << path;
     EXPECT_EQ(get(reader, "s", "a"), kDefault);
   }
+}
+
+// A file that is there but could not be read is kept from the programs' saves, until a later
+// read (the settings loaded again after an edit) succeeds.
+TEST(IniHostile, AFileItRefusedIsNotSavedOverUntilItIsRead) {
+  TempFiles files;
+  const std::string path = files.write("huge.Cfg", "[s]\na=1\n");
+  std::filesystem::resize_file(path, tvx::app::kMaxSettingsBytes + 1);
+  {
+    INIFILE reader(path.c_str(), "rt");
+    EXPECT_FALSE(reader.is_open());
+  }
+  std::filesystem::resize_file(path, 8);
+  EXPECT_TRUE(tvx::app::saving_over_refused(path));  // readable now, yet this run never loaded it
+  {
+    INIFILE reader(path.c_str(), "rt");
+    EXPECT_EQ(get(reader, "s", "a"), "1");
+  }
+  EXPECT_FALSE(tvx::app::saving_over_refused(path));
 }
 
 TEST(IniHostile, AnyBytesGiveDefinedResults) {

@@ -246,6 +246,7 @@ bool AtomicFile::commit() {
   const ReserveFreed descriptors;
   const std::string target = resolve_links(path_);
   if (target.empty()) return fail("too many symbolic links");
+  if (saving_over_refused(path_) || saving_over_refused(target)) return fail("it could not be read at start, so it was not loaded");
   std::string folder_path, name;
   split(target, folder_path, name);
   Descriptor folder(open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

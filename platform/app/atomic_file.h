@@ -11,8 +11,9 @@
 //   - only the default configuration folder is made when missing (owner-only), never the
 //     folders of a path given on the command line;
 //   - temporary files that a killed save left behind are removed by the next save;
-//   - a file that the reader refuses (one we may not read, or larger than kMaxSettingsBytes)
-//     is never saved over: its settings were not loaded, so a save would replace them;
+//   - a file that the reader refused (one we may not read, or larger than kMaxSettingsBytes),
+//     at start-up (refuse_saving_over) or now, is never saved over: its settings were not
+//     loaded, so a save would replace them;
 //   - a save finds the descriptors it needs even when the program has used up all others
 //     (reserve_descriptors_for_saving);
 //   - no line is longer than the reader reads (kMaxSettingsLine characters before the line

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace tvx::app {
 
@@ -53,6 +55,49 @@ FILE* open_regular_for_reading(const char* path, off_t max_bytes, int* error) {
     close(fd);
   }
   return stream;
+}
+
+namespace {
+
+std::mutex refused_lock;
+std::set<std::string>& refused() {
+  static auto* paths = new std::set<std::string>;  // kept to the very end, like the messages
+  return *paths;
+}
+
+// The path and, when it can be resolved, the file it names.
+std::vector<std::string> names_of(const std::string& path) {
+  std::vector<std::string> names{path};
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    names.emplace_back(real);
+    std::free(real);
+  }
+  return names;
+}
+
+}  // namespace
+
+void refuse_saving_over(const char* path) {
+  if (path == nullptr) return;
+  const std::vector<std::string> names = names_of(path);
+  std::lock_guard guard(refused_lock);
+  refused().insert(names.begin(), names.end());
+}
+
+void allow_saving_over(const char* path) {
+  if (path == nullptr) return;
+  const std::vector<std::string> names = names_of(path);
+  std::lock_guard guard(refused_lock);
+  for (const std::string& name : names) refused().erase(name);
+}
+
+bool saving_over_refused(const std::string& path) {
+  const std::vector<std::string> names = names_of(path);
+  std::lock_guard guard(refused_lock);
+  for (const std::string& name : names) {
+    if (refused().count(name)) return true;
+  }
+  return false;
 }
 
 std::string describe_open_error(int error) {

@@ -28,6 +28,13 @@ int open_regular(const char* path, int flags, mode_t mode, off_t max_bytes, int*
 // A stream over open_regular(path, O_RDONLY, ...), or null with *error set.
 FILE* open_regular_for_reading(const char* path, off_t max_bytes, int* error);
 
+// A configuration file the reader found but refused (its settings were not loaded): no save
+// of this process writes over it, even once it could be read, until the reader has read it
+// (an edit from outside loaded again). The reader calls the first two.
+void refuse_saving_over(const char* path);
+void allow_saving_over(const char* path);
+bool saving_over_refused(const std::string& path);
+
 // Words for such an error: "it is a folder", "it is larger than 8 MiB", the system's text.
 std::string describe_open_error(int error);
 

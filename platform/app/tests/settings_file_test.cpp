@@ -218,7 +218,10 @@ TEST(SettingsRead, AFileThatCannotBeReadIsNeverSavedOver) {
   EXPECT_TRUE(as_ordinary_user(folder, [&] {
     int error = 0;
     const bool refused = open_regular_for_reading(locked.c_str(), kMaxSettingsBytes, &error) == nullptr && error == EACCES;
-    return refused && !save(locked, "no cells\n") && !save(blind, "no cells\n");
+    if (refused) refuse_saving_over(locked.c_str());  // as the reader does
+    const bool kept = !save(locked, "no cells\n") && !save(blind, "no cells\n");
+    chmod(locked.c_str(), 0600);  // readable again: still not saved over by this run
+    return refused && kept && !save(locked, "no cells\n");
   }));
   chmod(locked.c_str(), 0600);
   chmod(blind.c_str(), 0600);
