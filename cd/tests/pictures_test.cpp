@@ -1,17 +1,25 @@
 // Pictures of the player, both sizes in both colour modes, playing a disc: written into the
-// folder the tests run in (magnified four times, for people) and checked against what they
-// are drawn from: the library's digit fonts for the time and the track, the program's art
-// for the state mark and the button faces, the panel text's colour, the borders.
+// folder the tests run in (magnified four times, for people), checked pixel for pixel
+// against their references in cd/tests/references/ (platform/testing/reference_image.h says
+// how to write new ones), and checked against what they are drawn from, so that a reference
+// cannot hold a wrong picture: the library's digit fonts for the time and the track, the
+// program's art for the state mark and the button faces, the panel text's colour, the borders.
 #include <cstdio>
+#include <cstdlib>
 
 #include "cd/art.h"
 #include "cd/layout.h"
 #include "cd/tests/player_fixture.h"
 #include "library/tavix.h"
 #include "platform/testing/pixels.h"
+#include "platform/testing/reference_image.h"
 
 namespace tvx::cd {
 namespace {
+
+// The panel text in a font of our own choosing, so that the pictures are the same everywhere.
+const bool kFontPinned =
+    setenv("TVX_FONT_FILE", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 1) == 0;
 
 using Pictures = PlayerTest;
 using tvx::gpi::Surface;
@@ -71,11 +79,12 @@ TEST_F(Pictures, BothSizesInBothColourModesShowWhatTheyAreDrawnFrom) {
     const char* file;
     bool large, mono;
   };
+  ASSERT_TRUE(kFontPinned);
   const Shot shots[] = {
-      {"cd-small-green.png", false, false},
-      {"cd-small-mono.png", false, true},
-      {"cd-large-green.png", true, false},
-      {"cd-large-mono.png", true, true},
+      {"cd-small-green", false, false},
+      {"cd-small-mono", false, true},
+      {"cd-large-green", true, false},
+      {"cd-large-mono", true, true},
   };
   sim_.insert("track 0:20 data\ntrack 4:05 audio\ntrack 3:00 audio\n");
   for (const Shot& shot : shots) {
@@ -86,7 +95,8 @@ TEST_F(Pictures, BothSizesInBothColourModesShowWhatTheyAreDrawnFrom) {
     for (int i = 0; i < 6; ++i) poll();  // 10 s into track 2
     ASSERT_EQ(view().state, Playing);
     const Surface win = pixels();
-    EXPECT_TRUE(tvx::gpi::write_png(magnified(win, 4), shot.file));
+    EXPECT_TRUE(tvx::gpi::write_png(magnified(win, 4), (std::string(shot.file) + ".png").c_str()));
+    EXPECT_EQ(tvx::testing::reference_mismatch(win, std::string("cd/tests/references/") + shot.file + ".png"), "");
 
     const Layout& l = layout(shot.large);
     EXPECT_TRUE(shows_digits(win, l.time_origin, "00:10", kLargeFont[shot.large], shot.mono));
