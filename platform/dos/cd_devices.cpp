@@ -45,24 +45,57 @@ std::vector<DriveSlot> read_drive_slots() {
   return slots;
 }
 
-// One transport per device for the life of the process. The drive table is read afresh for
-// every request that names a drive (two small files), so that it follows the mounts.
-struct Transports {
+// The drive table as last read, and one transport per device for the life of the process.
+// The table is read afresh (/proc/self/mounts and the kernel's CD-ROM table) for the drive
+// list and for every open of a drive; the disk requests between them, several a second while a
+// disc plays, use it as read then, unless it names no such drive or the simulated drive or
+// the host root changed since.
+struct Drives {
   std::mutex mutex;
-  std::map<std::string, std::shared_ptr<Transport>> by_device;
+  std::vector<DriveSlot> slots;
+  std::string read_for;  // TAVIX_CDROM and the host root the slots were read for
+  bool read = false;
+  std::map<std::string, std::shared_ptr<Transport>> transports;
 };
 
-std::shared_ptr<Transport> transport_of(ULONG number) {
-  static Transports* transports = new Transports;
-  for (const DriveSlot& slot : read_drive_slots()) {
-    if (slot.number != number) continue;
-    std::lock_guard lock(transports->mutex);
-    auto& t = transports->by_device[slot.device];
-    if (!t) {
-      t = std::make_shared<Transport>(slot.device.rfind("sim:", 0) == 0 ? cd::make_simulated_unit(slot.device.substr(4))
-                                                                          : cd::make_host_unit(slot.device));
+Drives& drives() {
+  static Drives* d = new Drives;
+  return *d;
+}
+
+std::string table_key() {
+  const char* chosen = std::getenv("TAVIX_CDROM");
+  return std::string(chosen ? chosen : "") + '\n' + tvx::host::host_root().folder();
+}
+
+std::vector<DriveSlot> drive_slots(bool fresh) {
+  Drives& d = drives();
+  const std::string key = table_key();
+  {
+    std::lock_guard lock(d.mutex);
+    if (!fresh && d.read && d.read_for == key) return d.slots;
+  }
+  std::vector<DriveSlot> slots = read_drive_slots();
+  std::lock_guard lock(d.mutex);
+  d.slots = slots;
+  d.read_for = key;
+  d.read = true;
+  return slots;
+}
+
+std::shared_ptr<Transport> transport_of(ULONG number, bool fresh) {
+  for (int attempt = fresh ? 1 : 0; attempt < 2; ++attempt) {
+    for (const DriveSlot& slot : drive_slots(attempt == 1)) {
+      if (slot.number != number) continue;
+      Drives& d = drives();
+      std::lock_guard lock(d.mutex);
+      auto& t = d.transports[slot.device];
+      if (!t) {
+        t = std::make_shared<Transport>(slot.device.rfind("sim:", 0) == 0 ? cd::make_simulated_unit(slot.device.substr(4))
+                                                                            : cd::make_host_unit(slot.device));
+      }
+      return t;
     }
-    return t;
   }
   return nullptr;
 }
@@ -208,7 +241,7 @@ class DriverDevice final : public Device {
     if (category != CD_CATEGORY_DRIVER) return ERROR_INVALID_CATEGORY;
     if (function != CD_DRIVER_LIST_DRIVES) return ERROR_INVALID_FUNCTION;
     if (!data || data_max < 4) return ERROR_INVALID_PARAMETER;
-    const auto slots = read_drive_slots();
+    const auto slots = drive_slots(false);  // as read by the open just before
     auto* d = static_cast<uint8_t*>(data);
     put16(d, static_cast<uint16_t>(slots.size()));
     put16(d + 2, static_cast<uint16_t>(slots.empty() ? 0 : slots.front().number));
@@ -223,7 +256,7 @@ APIRET disk_request(ULONG function, void* params, ULONG params_max, ULONG*, void
   const Packets p = packets(params, params_max, data, data_max, data_len);
   if (!p.params_hold(3)) return ERROR_INVALID_PARAMETER;
   const BYTE command = p.params[0];
-  const std::shared_ptr<Transport> t = transport_of(get16(p.params + 1));
+  const std::shared_ptr<Transport> t = transport_of(get16(p.params + 1), false);
   if (!t) return ERROR_INVALID_DRIVE;
   if (function == CD_DISK_MEDIA_STATUS) {
     if (command != 0 || !p.data_holds(2)) return ERROR_INVALID_PARAMETER;
@@ -243,7 +276,7 @@ APIRET disk_request(ULONG function, void* params, ULONG params_max, ULONG*, void
 
 APIRET open_drive(ULONG number, ULONG open_mode, std::unique_ptr<Device>* device) {
   if (!(open_mode & OPEN_FLAGS_DASD)) return ERROR_FILE_NOT_FOUND;
-  const std::shared_ptr<Transport> t = transport_of(number);
+  const std::shared_ptr<Transport> t = transport_of(number, true);
   if (!t) return ERROR_INVALID_DRIVE;
   if (const APIRET rc = t->reach()) return rc;
   *device = std::make_unique<DriveDevice>(t);
@@ -252,7 +285,7 @@ APIRET open_drive(ULONG number, ULONG open_mode, std::unique_ptr<Device>* device
 
 bool register_cdrom_devices() {
   register_device("CD-ROM2$", [](ULONG, ULONG, std::unique_ptr<Device>* device) -> APIRET {
-    if (read_drive_slots().empty() && !std::filesystem::exists(tvx::host::host_root().path("/proc/sys/dev/cdrom"))) {
+    if (drive_slots(true).empty() && !std::filesystem::exists(tvx::host::host_root().path("/proc/sys/dev/cdrom"))) {
       return ERROR_FILE_NOT_FOUND;  // no CD-ROM support at all
     }
     *device = std::make_unique<DriverDevice>();
@@ -274,7 +307,7 @@ bool register_cdrom_devices() {
 
 std::vector<CdromDriveName> cdrom_drive_names() {
   std::vector<CdromDriveName> names;
-  for (const DriveSlot& slot : read_drive_slots()) names.push_back({char('A' + slot.number), slot.device});
+  for (const DriveSlot& slot : drive_slots(true)) names.push_back({char('A' + slot.number), slot.device});
   return names;
 }
 
