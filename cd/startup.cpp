@@ -88,6 +88,9 @@ void CdProgram::shut_down() {
   // The thread ends at its wait once the semaphore is closed; it sends nothing to the
   // window thread, so waiting for it cannot hold anything up.
   state_.player.stop();
+  // A disc the drive plays on its own may go on (a close pauses it); sound this process
+  // makes cannot outlive it, and its feeder must not outlive what it reads.
+  tvx::dos::end_cd_digital_playback();
   if (hmq_) WinDestroyMsgQueue(hmq_);
   hmq_ = NULLHANDLE;
   if (hab_) WinTerminate(hab_);

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "cd/drive_io.h"
 #include "cd/layout.h"
 #include "cd/tests/player_fixture.h"
 #include "kit/testing/floating_rules.h"
+#include "platform/dos/dos.h"
 #include "platform/win/menus.h"
 
 namespace tvx::cd {
@@ -249,6 +251,23 @@ TEST_F(Window, ClosingStopsTheDiscAndWritesTheSettings) {
   EXPECT_EQ(view().state, Ready);
   poll();
   EXPECT_EQ(view().state, Ready);
+}
+
+// However the program ends, the sound it makes ends with it: here its loop ended without a
+// close (which would have paused the disc), playing through the sound output.
+TEST_F(Window, TheDigitalPlayEndsWithTheProgram) {
+  sim_.insert("track 1:00 audio\n");
+  start("[Tavix_CD]\nautoplayinserted=yes\ndigitalplayback=yes\n");
+  poll();
+  poll();
+  ASSERT_EQ(view().state, Playing);
+  stop();
+  HFILE drive = 0;
+  ASSERT_EQ(io::open_drive((std::string(1, sim_.letter()) + ":").c_str(), &drive), NO_ERROR);
+  bool playing = true;
+  EXPECT_EQ(io::audio_playing(drive, &playing), NO_ERROR);
+  EXPECT_FALSE(playing);
+  DosClose(drive);
 }
 
 TEST_F(Window, PrintWritesALineWheneverTheShownStateChanges) {

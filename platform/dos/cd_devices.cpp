@@ -305,6 +305,16 @@ bool register_cdrom_devices() {
 
 }  // namespace
 
+void end_cd_digital_playback() {
+  std::vector<std::shared_ptr<Transport>> all;
+  {
+    Drives& d = drives();
+    std::lock_guard lock(d.mutex);
+    for (const auto& [device, t] : d.transports) all.push_back(t);
+  }
+  for (const auto& t : all) t->end_digital();
+}
+
 std::vector<CdromDriveName> cdrom_drive_names() {
   std::vector<CdromDriveName> names;
   for (const DriveSlot& slot : drive_slots(true)) names.push_back({char('A' + slot.number), slot.device});

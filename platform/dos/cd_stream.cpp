@@ -77,6 +77,7 @@ void DigitalStream::stop() {
     state_ = Audio::Idle;
     quit_ = true;
   }
+  output_.interrupt();  // a sound device that stalls does not hold the stop up
   DosPostEventSem(wake_);
   join();
 }

@@ -31,7 +31,7 @@ class DigitalStream {
   bool start(uint32_t start, uint32_t end, std::string* error);
   bool pause();   // false when nothing plays
   bool resume();  // false when nothing is paused
-  void stop();    // silence at once; the position stays where it was
+  void stop();    // silence at once, the feeder ended; the position stays where it was
   Audio state(uint32_t* position);
 
  private:

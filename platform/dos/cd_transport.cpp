@@ -180,6 +180,11 @@ APIRET Transport::volume(uint8_t level) {
   return unit_->volume(level);
 }
 
+void Transport::end_digital() {
+  std::lock_guard lock(mutex_);
+  if (mode_ == Mode::Digital) quiet_locked();
+}
+
 }  // namespace tvx::dos::cd
 
 void tvx::dos::set_cd_digital_playback(bool on) { cd::digital_on = on; }

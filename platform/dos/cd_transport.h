@@ -37,6 +37,9 @@ class Transport {
   APIRET stop_audio();
   APIRET resume_audio();
   APIRET volume(uint8_t level);
+  // Ends a play through the sound output, keeping its place as a seek there would; a play
+  // of the drive's own goes on.
+  void end_digital();
 
  private:
   enum class Mode { None, Drive, Digital };

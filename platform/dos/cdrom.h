@@ -67,5 +67,8 @@ std::vector<CdromDriveName> cdrom_drive_names();
 // Digital playback for the plays that start from now on (a play keeps the way it started).
 // On by default.
 void set_cd_digital_playback(bool on);
+// Ends every play going through the sound output, now (a drive's own play goes on): the
+// sound a program makes ends with it. The place of each is kept, as by a seek there.
+void end_cd_digital_playback();
 
 }  // namespace tvx::dos

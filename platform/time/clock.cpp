@@ -65,9 +65,11 @@ std::mutex& clock_mutex() {
   return m;
 }
 
+// Never destroyed: a thread still running while the process ends (a sound feeder, a
+// worker at its wait) reads the clock until the very end.
 std::shared_ptr<Clock>& current_clock() {
-  static std::shared_ptr<Clock> c = std::make_shared<RealClock>();
-  return c;
+  static auto* c = new std::shared_ptr<Clock>(std::make_shared<RealClock>());
+  return *c;
 }
 
 }  // namespace
