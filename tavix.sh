@@ -62,8 +62,9 @@ cmd_test() {
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests '$root/build/asan'
     TSAN_OPTIONS='halt_on_error=1 second_deadlock_stack=1' run_tests '$root/build/tsan'
   "
+  # TVX_FUZZ_SECONDS is the whole fuzzing stage's budget, shared by the fuzzers.
   say "fuzzing briefly"
-  "$root/tools/run_fuzzers.sh" "$root/build/fuzz" "${TVX_FUZZ_SECONDS:-60}"
+  "$root/tools/run_fuzzers.sh" "$root/build/fuzz" "${TVX_FUZZ_SECONDS:-180}" "$jobs"
   say "all tests passed"
 }
 

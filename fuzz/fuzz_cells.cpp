@@ -2,40 +2,19 @@
 // program does (settings, default number format, cells, names, error texts, fonts), checks
 // that every loaded value stays in its bounds, and writes the configuration back out and
 // loads that again.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/input_file.h"
 #include "pipe/core/cells_config.h"
 #include "pipe/core/config_io.h"
 
 namespace {
 
 using namespace tvx::pipe;
-
-// A memfd holding one input, opened by path like a file.
-struct InputFile {
-  explicit InputFile(const char* name) {
-    fd = memfd_create(name, 0);
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-  }
-  bool load(const void* data, size_t size) {
-    if (fd < 0 || ftruncate(fd, 0) != 0) return false;
-    size_t done = 0;
-    while (done < size) {
-      const ssize_t n = pwrite(fd, static_cast<const char*>(data) + done, size - done, off_t(done));
-      if (n <= 0) return false;
-      done += size_t(n);
-    }
-    return true;
-  }
-  int fd = -1;
-  char path[64] = {};
-};
+using tvx::fuzz::InputFile;
 
 template <size_t N>
 void check_text(const char (&text)[N]) {

@@ -1,37 +1,15 @@
 // libFuzzer target: any bytes as a configuration file. Reads it line by line, looks keys up
 // the way the programs do (GET, GETNEXT, font sections) and walks the values as lists with
 // both forms of TVX_PARSEVALUE. The file lives in a memfd, so nothing is left on disk.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "fuzz/input_file.h"
 #include "library/tavix.h"
 
 namespace {
-
-// The memfd every input is written to, and the path INIFILE opens it by.
-struct InputFile {
-  InputFile() {
-    fd = memfd_create("tavix-fuzz-config", 0);
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-  }
-  bool load(const uint8_t* data, size_t size) {
-    if (fd < 0 || ftruncate(fd, 0) != 0) return false;
-    size_t done = 0;
-    while (done < size) {
-      const ssize_t n = pwrite(fd, data + done, size - done, off_t(done));
-      if (n <= 0) return false;
-      done += size_t(n);
-    }
-    return true;
-  }
-  int fd = -1;
-  char path[64] = {};
-};
 
 // Walks a value as programs walk their lists: a bounded number of items, both forms.
 void walk_lists(const char* value) {
@@ -55,7 +33,7 @@ void walk_lists(const char* value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static InputFile input;
+  static tvx::fuzz::InputFile input("tavix-fuzz-config");
   if (!input.load(data, size)) return 0;
 
   INIFILE reader(input.path, "rt");
