@@ -3,24 +3,28 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace tvx::pipe {
 
 namespace {
 
 // Where the password stands in the specification: [begin, end) of its characters, or
-// begin == end == npos without one. Only the first 111 characters count, as in a check.
+// begin == end == npos without one. The whole specification counts, not only the 111
+// characters a check reads: a password running past them is hidden all the same, and the
+// masked form, longer than the stored one when the password is shorter than the mask, still
+// gives its password back.
 struct Span {
   size_t begin = std::string::npos;
   size_t end = std::string::npos;
 };
 
 Span password_span(const char* specification) {
-  Mailbox box;
-  parse_mailbox(specification, box);
-  if (box.password == nullptr) return {};
-  const size_t begin = static_cast<size_t>(box.password - box.copy);
-  return {begin, begin + std::strlen(box.password)};
+  const std::string_view text = specification ? specification : "";
+  const size_t at = text.rfind('@');
+  const size_t colon = text.find(':');
+  if (at == std::string_view::npos || colon == std::string_view::npos || colon > at) return {};
+  return {colon + 1, at};
 }
 
 }  // namespace

@@ -66,5 +66,18 @@ TEST(MaskedMailbox, ThePasswordNeverShowsAndComesBackUnlessRetyped) {
   EXPECT_EQ(unmasked_mailbox("bob:********@host", "host"), "bob:********@host");
 }
 
+TEST(MaskedMailbox, LongSpecificationsAreMaskedWhole) {
+  // The mask, longer than the password, takes the masked form past 111 characters (115): it
+  // must still give the password back.
+  const std::string user(104, 'u');
+  const std::string stored = user + ":pw@h";
+  const std::string shown = masked_mailbox(stored.c_str());
+  EXPECT_EQ(shown, user + ":********@h");
+  EXPECT_EQ(unmasked_mailbox(shown.c_str(), stored.c_str()), stored);
+  // A password running past the 111 characters a check reads is hidden too.
+  const std::string password(150, 'p');
+  EXPECT_EQ(masked_mailbox(("bob:" + password + "@host").c_str()), "bob:********@host");
+}
+
 }  // namespace
 }  // namespace tvx::pipe
