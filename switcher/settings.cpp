@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "library/tavix.h"
@@ -43,18 +44,61 @@ void read_main(INIFILE& ini, Settings& s) {
   if (const char* color = get("cellcolor")) s.cell_color = TVX_COLORA2I(color);
 }
 
+// Of a key of the exception section, the index of the exception it names ("000", "001", ...
+// "999", "1000": three digits at least, as written), or -1.
+long exception_key(const char* key) {
+  const size_t length = std::strlen(key);
+  if (length < 3 || length > 9 || std::strspn(key, "0123456789") != length) return -1;
+  const long index = std::strtol(key, nullptr, 10);
+  char formatted[16];
+  std::snprintf(formatted, sizeof formatted, "%03li", index);
+  return std::strcmp(formatted, key) == 0 ? index : -1;
+}
+
+// The exceptions' values from the first exception section in one pass, as INIFILE::GET would
+// find them key by key (the first line of a key wins; a line that is just the key has no
+// value): a list of many thousand exceptions loads without a scan of the file per key.
+std::vector<std::optional<std::string>> exception_values(INIFILE& ini, size_t count) {
+  std::vector<std::optional<std::string>> values(count);
+  std::vector<bool> seen(count);
+  FILE* stream = ini.stream;
+  std::rewind(stream);
+  auto ended = [&] { return std::feof(stream) || std::ferror(stream); };
+  bool found = false;
+  while (!found && !ended()) {
+    char* text = ini.READ();
+    char* close = text[0] == '[' ? std::strchr(text + 1, ']') : nullptr;
+    if (close == nullptr) continue;
+    *close = '\0';
+    found = std::strcmp(text + 1, kExceptionSection) == 0;
+  }
+  while (found && !ended()) {
+    char* text = ini.READ();
+    if (text[0] == '[') break;
+    const char* value = nullptr;
+    if (char* equals = std::strchr(text, '=')) {
+      *equals = '\0';
+      value = equals + 1;
+      for (char* end = equals; end > text + 1 && (end[-1] == ' ' || end[-1] == '\t'); --end) end[-1] = '\0';
+    }
+    const long index = exception_key(text);
+    if (index < 0 || static_cast<size_t>(index) >= count || seen[static_cast<size_t>(index)]) continue;
+    seen[static_cast<size_t>(index)] = true;
+    if (value) values[static_cast<size_t>(index)] = value;
+  }
+  return values;
+}
+
 std::vector<ExceptionEntry> read_exceptions(INIFILE& ini) {
   const int count = decimal(ini.GET(kExceptionSection, "count", nullptr));
   // A count beyond what the list takes is read as a list that could not be allocated.
   if (count <= 0 || static_cast<size_t>(count) > ExceptionList::kMaxEntries) return {};
   std::vector<ExceptionEntry> list(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%03i", i);
-    const char* value = ini.GET(kExceptionSection, key, nullptr);
-    if (!value) continue;  // a missing key leaves an empty exception
-    std::string item(value);  // the reader's line is cut in place below
-    ExceptionEntry& e = list[static_cast<size_t>(i)];
+  const std::vector<std::optional<std::string>> values = exception_values(ini, list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!values[i]) continue;  // a missing key leaves an empty exception
+    std::string item(*values[i]);  // parsing cuts the text in place
+    ExceptionEntry& e = list[i];
     char* rest = TVX_PARSEVALUE(item.data(), e.text);
     int flags = 0;
     TVX_PARSEVALUE(rest, flags);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "library/tavix.h"
 #include "library/tests/temp_files.h"
@@ -114,6 +116,15 @@ TEST(SwitcherSettings, ReadingRulesKeyByKey) {
       {"hostile counts give no list", "", "[hidefilter]\ncount=2147483647\n000=a,1\n",
        [](const Configuration& c) { EXPECT_TRUE(c.exceptions.empty()); }},
       {"negative count", "", "[hidefilter]\ncount=-3\n000=a,1\n", [](const Configuration& c) { EXPECT_TRUE(c.exceptions.empty()); }},
+      {"the first line of a key wins, a bare key has no value, only the first section counts", "",
+       "[hidefilter]\ncount=3\n000\n001 =b,2\n0=x\n01=y\n000=late\n001=c,4\n[hidefilter]\n002=other,1\n",
+       [](const Configuration& c) {
+         ASSERT_EQ(c.exceptions.size(), 3u);
+         EXPECT_STREQ(c.exceptions[0].text, "");
+         EXPECT_STREQ(c.exceptions[1].text, "b");
+         EXPECT_EQ(c.exceptions[1].flags, 2);
+         EXPECT_STREQ(c.exceptions[2].text, "");
+       }},
   };
   tvx::testing::TempFiles files;
   for (const Case& c : cases) {
@@ -134,6 +145,21 @@ TEST(SwitcherSettings, LongExceptionTextsAreCutAndKeysGrowToFourDigits) {
   EXPECT_STREQ(c.exceptions[1000].text, "last");
   const std::string out = written(c, 0, 0, files);
   EXPECT_NE(out.find("\n999=,0\n1000=last,2\n\n"), std::string::npos);
+}
+
+TEST(SwitcherSettings, TheLongestListLoadsWithoutAScanOfTheFilePerKey) {
+  tvx::testing::TempFiles files;
+  const size_t count = ExceptionList::kMaxEntries;
+  std::string text = "[hidefilter]\ncount=" + std::to_string(count);
+  char line[32];
+  for (size_t i = 0; i < count; ++i) {
+    std::snprintf(line, sizeof line, "\n%03zu=t%zu,%zu", i, i, i % 7);
+    text += line;
+  }
+  const Configuration c = read_configuration(files.write("t.Cfg", text + "\n").c_str());
+  ASSERT_EQ(c.exceptions.size(), count);
+  EXPECT_STREQ(c.exceptions[count - 1].text, ("t" + std::to_string(count - 1)).c_str());
+  EXPECT_EQ(c.exceptions[count - 1].flags, LONG((count - 1) % 7));
 }
 
 TEST(SwitcherSettings, TheFileIsWrittenToTheLetterAndReadBackByteForByte) {
