@@ -104,4 +104,9 @@ void print_if_changed(CdState& s);
 // resources.cpp
 void register_resources();
 
+// reload.cpp: the first CD-ROM drive's letter (D when there is none); the file edited from
+// outside loaded again, as at start-up.
+char detected_drive();
+void reload_settings(CdState& s);
+
 }  // namespace tvx::cd

@@ -29,12 +29,6 @@ void fill_font(FATTRS& f) {
   f.lAveCharWidth = 5;
 }
 
-// The first CD-ROM drive's letter, or D when there is none.
-char detected_drive() {
-  CdromDrives drives;
-  return QueryCdromDrives(drives) > 0 ? char('A' + drives.first) : 'D';
-}
-
 }  // namespace
 
 void CdProgram::start(const std::string& program_path, FILE* print_to) {
@@ -71,6 +65,7 @@ void CdProgram::start(const std::string& program_path, FILE* print_to) {
   if (WinSetWindowPos(s.frame, NULLHANDLE, s.settings.x, s.settings.y, 0, 0, SWP_MOVE)) {
     post_frame_command(s.frame, USHORT(CMD_CORNER + s.settings.corner));
     post_frame_command(s.frame, USHORT(CMD_SMALL + (s.settings.large ? 1 : 0)));
+    reload_ = std::make_unique<kit::SettingsReload>(s.config_file, [this] { reload_settings(state_); });
   } else {
     report_startup_error();
   }
@@ -82,6 +77,7 @@ void CdProgram::run() {
 }
 
 void CdProgram::shut_down() {
+  reload_.reset();
   TVX_OVER();
   if (state_.frame) WinDestroyWindow(state_.frame);
   state_.frame = state_.client = NULLHANDLE;

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "cd/player_window.h"
+#include "kit/settings_reload.h"
 #include "kit/startup_report.h"
 
 namespace tvx::cd {
@@ -20,7 +22,8 @@ class CdProgram {
   void start(const std::string& program_path, FILE* print_to = nullptr);
   // The message loop, until WM_QUIT.
   void run();
-  // After the loop: ends the library, destroys the window, ends the player thread.
+  // After the loop: ends the settings watch and the library, destroys the window, ends the
+  // player thread and the sound the program makes.
   void shut_down();
 
   int exit_status() const { return report_.exit_status(); }
@@ -33,6 +36,7 @@ class CdProgram {
   HAB hab_ = NULLHANDLE;
   HMQ hmq_ = NULLHANDLE;
   CdState state_;
+  std::unique_ptr<kit::SettingsReload> reload_;  // from the end of start-up on
   kit::StartupReport report_{"Tavix CD Player startup error :("};
 };
 

@@ -1,9 +1,11 @@
 // The player's window on the virtual desktop: what its digits and text panel show, its
 // buttons clicked as a person clicks them, the Play submenu built from the table of
 // contents, sizes and corners, the floating rules, closing, and --print.
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "cd/drive_io.h"
 #include "cd/layout.h"
@@ -268,6 +270,31 @@ TEST_F(Window, TheDigitalPlayEndsWithTheProgram) {
   EXPECT_EQ(io::audio_playing(drive, &playing), NO_ERROR);
   EXPECT_FALSE(playing);
   DosClose(drive);
+}
+
+// The file edited by someone else while the player runs is loaded as at start-up (place,
+// size, time mode, track order, digital playback), and the save at close keeps the edit.
+TEST_F(Window, AnOutsideEditIsLoadedAndKeptAtClose) {
+  sim_.insert("track 1:00 audio\n");
+  start("[Tavix_CD]\nx=12\ny=34\nautoplayinserted=no\n");
+  std::ofstream(config_path(), std::ios::binary)
+      << "[Tavix_CD]\nx=200\ny=100\ntimemode=2\nlargesize=yes\ntrackorder=1\ndigitalplayback=no\n\n";
+  const LONG large = layout(true).window.cx;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (position().cx != large && std::chrono::steady_clock::now() < end) {
+    tvx::testing::settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(position().cx, large);
+  EXPECT_EQ(position().x, 200);
+  EXPECT_EQ(position().y, 100);
+  EXPECT_EQ(state().settings.time_mode, 2);
+  WinPostMsg(frame(), WM_CLOSE, nullptr, nullptr);
+  tvx::testing::settle();
+  EXPECT_EQ(read_file(config_path()),
+            std::string("[Tavix_CD]\nx=200\ny=100\ntimemode=2\ntopmost=0\nmonochrome=no\nlargesize=yes\ncornerbind=0\n"
+                        "lockposition=no\ndriveletter=") +
+                sim_.letter() + "\nautodetectdrive=no\nautoplayinserted=no\ntrackorder=1\ndigitalplayback=no\n\n");
 }
 
 TEST_F(Window, PrintWritesALineWheneverTheShownStateChanges) {
