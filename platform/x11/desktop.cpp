@@ -59,6 +59,7 @@ bool X11Backend::refresh_client_list() {
     // again (a program that never asks for the switch list is not woken by them).
     XSelectInput(dpy(), c_->root(), StructureNotifyMask | PropertyChangeMask);
     watching_root_properties_ = true;
+    active_.reset();  // read before the watch began: a change since would go unannounced
   }
   client_list_ = read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST, XA_WINDOW, kMaxWindows);
   return true;

@@ -143,8 +143,15 @@ HWND X11Backend::active_window() {
   {
     Locked lock(*this);
     if (dead()) return NULLHANDLE;
-    const std::vector<unsigned long> items = read_items(*c_, c_->root(), c_->atoms().NET_ACTIVE_WINDOW, XA_WINDOW, 1);
-    if (!items.empty()) active = static_cast<::Window>(items[0]);
+    // While the root's property changes are watched (the switch list was used), the kept
+    // answer holds until the server announces a change, as the client list's does; anything
+    // sent and not yet handled may be that announcement.
+    if (!watching_root_properties_ || c_->has_unread_events()) active_.reset();
+    if (!active_) {
+      const std::vector<unsigned long> items = read_items(*c_, c_->root(), c_->atoms().NET_ACTIVE_WINDOW, XA_WINDOW, 1);
+      active_ = items.empty() ? 0 : static_cast<::Window>(items[0]);
+    }
+    active = *active_;
     if (Top* t = active ? top_by_xid(active) : nullptr) ours = t->hwnd;
   }
   if (!active) return NULLHANDLE;

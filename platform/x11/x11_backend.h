@@ -230,6 +230,7 @@ class X11Backend final : public win::Backend {
   std::map<::Window, HSWITCH> switch_handles_;
   std::optional<std::vector<unsigned long>> client_list_;  // empty until read, or once changed
   bool watching_root_properties_ = false;
+  std::optional<::Window> active_;  // the root's _NET_ACTIVE_WINDOW, kept while watched
   int xres_ = -1;  // the X Resource extension: -1 not asked yet, 0 missing, 1 there
   // The switch list as last built, kept while the client list was not read again, no known
   // window's properties changed (foreign_generation_ counts such changes) and our own

@@ -1,6 +1,7 @@
 // Other programs' windows through the switch list: an xterm with its process and title,
 // switched to, hidden from the task list, iconified and closed; windows with hostile icons,
-// windows that vanish, and a client list naming windows that do not exist.
+// windows that vanish, a client list naming windows that do not exist, and the active window
+// as the root announces it.
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +87,29 @@ TEST_F(Desktop, SwitchListHoldsAnXtermWithItsProcessAndTitle) {
   EXPECT_TRUE(pump_until([&] { return xterm.poll_exit(); }));
   EXPECT_TRUE(pump_until([&] { return !entry_titled(title).has_value(); }));
   EXPECT_FALSE(WinPostMsg(e->swctl.hwnd, WM_CLOSE, nullptr, nullptr));  // gone
+}
+
+TEST_F(Desktop, TheActiveWindowFollowsEveryChangeOnceTheSwitchListIsWatched) {
+  std::unique_ptr<RawClient> raw = RawClient::open();
+  ASSERT_TRUE(raw);
+  const unsigned long first = raw->window("tavix-active-first", {});
+  const unsigned long second = raw->window("tavix-active-second", {});
+  ASSERT_TRUE(raw->sync_with_window_manager());
+  ASSERT_TRUE(pump_until([&] { return entry_titled("tavix-active-first") && entry_titled("tavix-active-second"); }));
+  auto active = [] { return win::foreign_id(WinQueryActiveWindow(HWND_DESKTOP)); };
+
+  // Changed, and the change not yet handled by the loop: a reply of ours that came after
+  // the server's notice brought it in, so the kept answer must not be given.
+  raw->set_active_window(first);
+  EXPECT_EQ(active(), first);
+  raw->set_active_window(second);
+  POINTL p;
+  WinQueryPointerPos(HWND_DESKTOP, &p);
+  EXPECT_EQ(active(), second);
+  // Changed, and the notice handled by the loop before the question.
+  raw->set_active_window(first);
+  pump_until([] { return false; }, 200);
+  EXPECT_EQ(active(), first);
 }
 
 TEST_F(Desktop, IconsAreScaledCopiesAndHostileOnesAreIgnored) {

@@ -63,11 +63,22 @@ void RawClient::destroy(unsigned long window) {
   XSync(impl_->display, False);
 }
 
-void RawClient::set_client_list(const std::vector<unsigned long>& windows) {
-  Display* d = impl_->display;
-  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), XA_WINDOW, 32, PropModeReplace,
+namespace {
+
+void set_root_windows(Display* d, const char* property, const std::vector<unsigned long>& windows) {
+  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, property, False), XA_WINDOW, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(windows.data()), int(windows.size()));
   XSync(d, False);
+}
+
+}  // namespace
+
+void RawClient::set_client_list(const std::vector<unsigned long>& windows) {
+  set_root_windows(impl_->display, "_NET_CLIENT_LIST", windows);
+}
+
+void RawClient::set_active_window(unsigned long window) {
+  set_root_windows(impl_->display, "_NET_ACTIVE_WINDOW", {window});
 }
 
 void RawClient::sync() { XSync(impl_->display, False); }

@@ -22,6 +22,8 @@ class RawClient {
   unsigned long panel(int height);
   // Overwrites the root's _NET_CLIENT_LIST (normally the window manager's to keep).
   void set_client_list(const std::vector<unsigned long>& windows);
+  // Overwrites the root's _NET_ACTIVE_WINDOW (normally the window manager's to keep).
+  void set_active_window(unsigned long window);
   void sync();
   // Returns once the window manager has dealt with everything sent to it so far (false when
   // it did not answer in time). It answers a frame-extents request in order, so its clean-up
