@@ -59,6 +59,7 @@ void SwitcherProgram::start(const std::string& program_path, const std::string& 
     poll_tick(s);
     WinPostMsg(s.frame, WM_COMMAND, MPFROMSHORT(USHORT(CMD_CORNER + s.settings.corner)),
                MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    reload_ = std::make_unique<kit::SettingsReload>(s.config_file, [&s] { reload_configuration(s); });
   } else {
     fail();
   }
@@ -70,6 +71,7 @@ void SwitcherProgram::run() {
 }
 
 void SwitcherProgram::shut_down() {
+  reload_.reset();
   if (library_started_) TVX_OVER();
   library_started_ = false;
   state_.desc.reset();

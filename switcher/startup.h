@@ -4,8 +4,10 @@
 // options; tests run the same steps on a virtual desktop.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "kit/settings_reload.h"
 #include "kit/startup_report.h"
 #include "switcher/bar/switcher_state.h"
 
@@ -32,6 +34,7 @@ class SwitcherProgram {
   SwitcherState state_;
   kit::StartupReport report_;
   bool library_started_ = false;
+  std::unique_ptr<kit::SettingsReload> reload_;  // from the end of start-up on
 };
 
 }  // namespace tvx::sw

@@ -1,7 +1,8 @@
 // The switcher's window: the state its bar window keeps for the whole run, and the pieces the
 // bar's procedure is made of. Start reading at window.cpp, which maps every message to its
 // handler; layout.cpp sizes and places the bar, paint.cpp draws the cells, mouse.cpp turns
-// clicks into task actions, menus.cpp and commands.cpp are the menus and the bar commands.
+// clicks into task actions, menus.cpp and commands.cpp are the menus and the bar commands,
+// reload.cpp takes in an outside edit of the configuration file.
 #pragma once
 
 #include <array>
@@ -105,6 +106,9 @@ void post_command(const SwitcherState& s, USHORT id);
 // Writes the configuration file with the frame's position; nothing when the position cannot
 // be read or the file cannot be written.
 void save_settings(SwitcherState& s);
+
+// reload.cpp: the file edited from outside is loaded again, as at start-up.
+void reload_configuration(SwitcherState& s);
 
 // dialogs/
 void open_properties(SwitcherState& s);

@@ -3,6 +3,7 @@
 // exception; the caller stores it when the dialog ends with OK.
 #include <cstring>
 
+#include "kit/settings_reload.h"
 #include "switcher/dialogs/dialogs.h"
 #include "switcher/dialogs/page_util.h"
 #include "switcher/tvx_switcher_res.h"
@@ -68,6 +69,7 @@ MRESULT exception_dialog_proc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 bool run_exception_dialog(SwitcherState& s, HWND owner, int index, bool copy) {
+  const kit::ModalScope modal;  // an outside edit of the file waits until the exception is stored
   if (index >= 0 && static_cast<size_t>(index) < s.model.exceptions().size()) {
     s.working = s.model.exceptions()[static_cast<size_t>(index)];
   }

@@ -1,8 +1,11 @@
 // The switcher's bar on the virtual desktop: the floating rules, layout as tasks come and go,
 // clicks and chords on cells, the menus (with the task's system menu copied in), corner
-// binding that turns the bar, and the position saved for South bars.
+// binding that turns the bar, the position saved for South bars, and an outside edit of the
+// configuration file taken in.
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "kit/testing/floating_rules.h"
 #include "switcher/tests/switcher_fixture.h"
@@ -198,6 +201,39 @@ TEST_F(Bar, BindingToACornerTurnsTheBarAwayFromIt) {
   command(CMD_CORNER + 1);
   EXPECT_EQ(state().settings.orientation, ULONG(kEast));
   EXPECT_EQ(position().y + position().cy, 768 + 1);
+}
+
+TEST_F(Bar, AnOutsideEditIsLoadedAndKeptAtClose) {
+  add_task("one");
+  add_task("two");
+  add_task("three");
+  start(config_with("x=300\ny=300").c_str());
+  ASSERT_EQ(cell_titles().size(), 3u);
+  // Another program turns the bar South with its top end at y 610, hides "two" and the
+  // invisible filter.
+  const std::string edit =
+      "[Tavix_Switcher]\nx=40\ny=610\norientation=1\nsize=0\ncustomsize=22\ncornerbind=0\ntopmost=1\n"
+      "lockposition=no\nswapbuttons=no\nswitchlisttitles=no\ncellcolor=black\nfixedsize=no\nfixedcells=16\n\n"
+      "[hidefilter]\nenabled=yes\ncount=2\n000=Tavix Task Switcher,1\n001=two,1\n\n"
+      "[other_filters]\npid=yes\nvisibility=no\njump=yes\n\n"
+      "[desc_font]\nfsSelection=0\nlMatch=0\nszFacename=Helv\nidRegistry=0\nlMaxBaselineExt=13\nlAveCharWidth=5\n"
+      "fsType=0\n\n";
+  std::ofstream(config_path(), std::ios::binary) << edit;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (cell_titles().size() != 2 && std::chrono::steady_clock::now() < end) {
+    tvx::testing::settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  tvx::testing::settle();
+  EXPECT_EQ(cell_titles(), (std::vector<std::string>{"three", "one"}));
+  EXPECT_EQ(state().settings.orientation, 1u);
+  EXPECT_FALSE(state().model.filters().hide_invisible);
+  EXPECT_EQ(position().x, 40);
+  EXPECT_EQ(position().y, 610 - 2 * 22);
+  EXPECT_EQ(position().cy, 2 * 22 + 12);
+  WinPostMsg(frame(), WM_CLOSE, nullptr, nullptr);
+  tvx::testing::settle();
+  EXPECT_EQ(read_file(config_path()), edit);
 }
 
 }  // namespace
