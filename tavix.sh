@@ -10,7 +10,7 @@ build_packages=(build-essential cmake pkg-config libx11-dev libxext-dev libxres-
   libfontconfig-dev libpng-dev libasound2-dev libssl-dev ca-certificates fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev)
 test_packages=(xvfb openbox xdotool x11-utils x11-apps xclip xterm clang libclang-rt-14-dev
-  desktop-file-utils man-db dovecot-pop3d openssl)
+  desktop-file-utils man-db dovecot-pop3d openssl fonts-dejavu-core fonts-wqy-microhei)
 
 say() { printf '\033[1m== %s\033[0m\n' "$*"; }
 

@@ -69,6 +69,35 @@ TEST_F(BarTest, ClockAndUptimeTickEverySecond) {
   EXPECT_EQ(pixels.get(2, 10), testing::color_value(CLR_DARKGRAY));
 }
 
+// A pipe's UTF-8 with CJK and symbols that the bar's face lacks: drawn from the faces that
+// have them, not as the missing-glyph boxes a text of unassigned characters still shows, and
+// the cell as wide as the text measures.
+TEST_F(BarTest, PipeTextTheFaceLacksShowsItsOwnGlyphsNotBoxes) {
+  start(piper() + cells({"pipe,white,P,,,1,8", "pipe,white,Q,,,1,8"}));
+  const char* cjk_and_symbols = "\xE4\xB8\xAD\xE6\x96\x87 \xE2\x9C\x93";  // three characters, a space
+  const char* unassigned = "\xCD\xB8\xCD\xB8 \xCD\xB8";
+  set_cell_text(m_, 0, cjk_and_symbols);
+  set_cell_text(m_, 1, unassigned);
+  tvx::testing::settle();
+  ASSERT_EQ(m_.cells[0].width, text_width(m_, cjk_and_symbols) + 4);
+  ASSERT_EQ(m_.cells[1].width, text_width(m_, unassigned) + 4);
+  EXPECT_GT(m_.cells[0].width, m_.cells[1].width);  // CJK is full width, wider than a box
+
+  // What each cell shows (cell colour blank), as wide as the narrower cell: the texts do
+  // not look alike.
+  const gpi::Surface pixels = headless::window_pixels(m_.frame);
+  auto cell_picture = [&](size_t i) {
+    std::string rows;
+    for (LONG y = 0; y < bar_height(m_); ++y) {
+      for (LONG x = cell_left(m_, i); x < cell_left(m_, i) + m_.cells[1].width; ++x)
+        rows += pixels.get(int(x), int(y)) == testing::color_value(CLR_BLACK) ? ' ' : '#';
+      rows += '\n';
+    }
+    return rows;
+  };
+  EXPECT_NE(cell_picture(0), cell_picture(1));
+}
+
 TEST_F(BarTest, CellHeightsBySizeMode) {
   start(piper("size=2\n") + "[pipe_font]\nlMaxBaselineExt=16\n");
   EXPECT_EQ(frame_pos().cy, 26);  // auto: 16 + 4, plus 6

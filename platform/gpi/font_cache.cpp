@@ -1,6 +1,7 @@
 // FreeType side of the fonts: opening a face at the pixel size that fits a line height,
 // its pixel metrics, and rendering glyphs (hinted, grayscale anti-aliased), each once.
 // Bold and italic that a file lacks are made by thickening and shearing its outlines.
+// Characters a face lacks are rendered from a stand-in face (Font::stand_in_locked).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -12,7 +13,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "platform/gpi/fontcache.h"
 
@@ -25,7 +28,8 @@ constexpr int kMaxLineHeight = 256;
 struct FontCache {
   std::mutex lock;  // guards FreeType, the table and every font's glyphs
   FT_Library library = nullptr;
-  std::map<std::tuple<std::string, int, bool, bool, int>, std::unique_ptr<Font>> fonts;
+  // file, face index, embolden, slant, line height, ascender of a stand-in (0: none)
+  std::map<std::tuple<std::string, int, bool, bool, int, int>, std::unique_ptr<Font>> fonts;
 };
 
 FontCache& cache() {
@@ -52,21 +56,88 @@ int em_for_line_height(FT_Face face, int line_height) {
   return em;
 }
 
+// The largest pixels-per-em at which the face's ascent fits `above` rows and its descent
+// `below` rows, each rounded up to whole rows.
+int em_for_rows(FT_Face face, int above, int below) {
+  const long ascent = std::max<long>(face->ascender, 1);
+  const long descent = std::max<long>(-face->descender, 0);
+  const int upem = std::max<int>(face->units_per_EM, 1);
+  int64_t em = int64_t(above) * upem / ascent;
+  if (descent > 0) em = std::min<int64_t>(em, int64_t(below) * upem / descent);
+  int fit = int(std::clamp<int64_t>(em, 1, kMaxLineHeight));
+  while (fit > 1 && (ceil_scaled(ascent, fit, upem) > above || ceil_scaled(descent, fit, upem) > below)) --fit;
+  return fit;
+}
+
 // Strokes grow by one pixel at text sizes, proportionally above them.
 FT_Pos embolden_strength(int em) { return std::max<FT_Pos>(64, FT_Pos(em) * 64 / 24); }
 
+// ASCII and Latin-1 control characters take no room and show nothing.
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// Format characters that only steer their neighbours (joiners, direction marks, variation
+// selectors, the byte-order mark, tags): shown as nothing when the face has no glyph.
+bool is_invisible_format(char32_t c) {
+  constexpr std::pair<char32_t, char32_t> ranges[] = {
+      {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},
+      {0x200B, 0x200F}, {0x202A, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},
+      {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+      {0xE0000, 0xE0FFF}};
+  for (const auto& [from, to] : ranges)
+    if (c >= from && c <= to) return true;
+  return false;
+}
+
+// The font of a face at a line height, opened on first use (cache lock held); null when
+// the file cannot be used, which is remembered too.
+Font* open_font_locked(FontCache& c, const FaceChoice& face, int line_height, int stand_in_ascender) {
+  const auto key = std::make_tuple(face.file, face.index, face.embolden, face.slant, line_height, stand_in_ascender);
+  if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second.get();
+  std::unique_ptr<Font>& slot = c.fonts[key];
+  if (c.library == nullptr) {
+    if (FT_Init_FreeType(&c.library) != 0) return nullptr;
+    // The classic bytecode interpreter hints stems in both directions: one-pixel stems,
+    // crisp at the 8 to 13 pixel sizes the programs use.
+    FT_UInt version = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(c.library, "truetype", "interpreter-version", &version);
+  }
+  FT_Face ft = nullptr;
+  if (FT_New_Face(c.library, face.file.c_str(), face.index, &ft) != 0) return nullptr;
+  if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+    FT_Done_Face(ft);
+    return nullptr;
+  }
+  slot = std::make_unique<Font>(ft, face, line_height, c.lock, stand_in_ascender);
+  return slot.get();
+}
+
 }  // namespace
 
-Font::Font(FT_FaceRec_* face, const FaceChoice& choice, int line_height, std::mutex& lock)
-    : face_(face), embolden_(choice.embolden), slant_(choice.slant), lock_(lock) {
-  const int em = em_for_line_height(face_, line_height);
-  FT_Set_Pixel_Sizes(face_, 0, FT_UInt(em));
-  const int upem = std::max<int>(face_->units_per_EM, 1);
+Font::Font(FT_FaceRec_* face, const FaceChoice& choice, int line_height, std::mutex& lock, int stand_in_ascender)
+    : face_(face),
+      embolden_(choice.embolden),
+      slant_(choice.slant),
+      bold_(choice.embolden || (face->style_flags & FT_STYLE_FLAG_BOLD)),
+      italic_(choice.slant || (face->style_flags & FT_STYLE_FLAG_ITALIC)),
+      stand_in_(stand_in_ascender > 0),
+      lock_(lock) {
   FontSize& s = size_;
   s.line_height = line_height;
+  int em;
+  if (stand_in_) {
+    s.ascender = std::min(stand_in_ascender, line_height);
+    s.descender = line_height - s.ascender;
+    em = em_for_rows(face_, s.ascender, s.descender);
+  } else {
+    em = em_for_line_height(face_, line_height);
+  }
+  FT_Set_Pixel_Sizes(face_, 0, FT_UInt(em));
+  const int upem = std::max<int>(face_->units_per_EM, 1);
   s.em = em;
-  s.descender = std::min(line_height, ceil_scaled(std::max<long>(-face_->descender, 0), em, upem));
-  s.ascender = line_height - s.descender;
+  if (!stand_in_) {
+    s.descender = std::min(line_height, ceil_scaled(std::max<long>(-face_->descender, 0), em, upem));
+    s.ascender = line_height - s.descender;
+  }
   s.max_advance = round_scaled(face_->max_advance_width, em, upem) + (embolden_ ? 1 : 0);
   s.underline_offset = std::max(1, round_scaled(-face_->underline_position, em, upem));
   s.underline_thickness = std::max(1, round_scaled(face_->underline_thickness, em, upem));
@@ -89,80 +160,84 @@ Font::Font(FT_FaceRec_* face, const FaceChoice& choice, int line_height, std::mu
 
 Font::~Font() { FT_Done_Face(face_); }
 
-const Glyph& Font::glyph_locked(char32_t c) {
+const GlyphRef& Font::glyph_locked(char32_t c) {
   if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
-  Glyph g;
-  // Control characters take no room and show nothing.
-  const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-  FT_GlyphSlot slot = face_->glyph;
-  const FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(c));
-  if (!control && FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
-    FT_Pos extra = 0;
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-      if (slant_) {
-        FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
-        FT_Outline_Transform(&slot->outline, &shear);
-      }
-      if (embolden_) {
-        extra = embolden_strength(size_.em);
-        FT_Outline_EmboldenXY(&slot->outline, extra, 0);
-      }
-    }
-    g.advance = int((slot->advance.x + extra + 32) >> 6);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-      const FT_Bitmap& b = slot->bitmap;
-      g.left = slot->bitmap_left;
-      g.top = slot->bitmap_top;
-      g.width = int(b.width);
-      g.rows = int(b.rows);
-      g.coverage.resize(size_t(g.width) * g.rows);
-      for (int r = 0; r < g.rows; ++r) {
-        const unsigned char* src = b.buffer + std::ptrdiff_t(r) * b.pitch;
-        std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(r) * g.width);
-      }
-    }
-  }
-  return glyphs_.emplace(c, std::move(g)).first->second;
+  // Text of ever new characters (a pipe pouring out every code point) must not grow the
+  // table for good: the table starts over, and layouts keep the glyphs they hold.
+  if (glyphs_.size() >= kMaxGlyphsPerFont) glyphs_.clear();
+  return glyphs_.emplace(c, std::make_shared<const Glyph>(make_glyph_locked(c))).first->second;
 }
 
-void Font::glyphs(std::u32string_view text, std::vector<const Glyph*>& out) {
+Glyph Font::make_glyph_locked(char32_t c) {
+  if (is_control(c)) return Glyph{};
+  const FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(c));
+  if (index == 0) {
+    if (is_invisible_format(c)) return Glyph{};
+    if (Font* other = stand_in_locked(c)) return other->render_locked(FT_Get_Char_Index(other->face_, FT_ULong(c)));
+  }
+  return render_locked(index);  // index 0 is the face's missing-glyph box
+}
+
+Font* Font::stand_in_locked(char32_t c) {
+  if (stand_in_) return nullptr;
+  const std::optional<FaceChoice> choice = fallback_face(size_.family, bold_, italic_, c);
+  if (!choice) return nullptr;
+  Font* other = open_font_locked(cache(), *choice, size_.line_height, std::max(1, size_.ascender));
+  // fontconfig's coverage and the face's own character map may disagree.
+  if (other == nullptr || FT_Get_Char_Index(other->face_, FT_ULong(c)) == 0) return nullptr;
+  return other;
+}
+
+Glyph Font::render_locked(unsigned index) {
+  Glyph g;
+  FT_GlyphSlot slot = face_->glyph;
+  if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
+  FT_Pos extra = 0;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (slant_) {
+      FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
+      FT_Outline_Transform(&slot->outline, &shear);
+    }
+    if (embolden_) {
+      extra = embolden_strength(size_.em);
+      FT_Outline_EmboldenXY(&slot->outline, extra, 0);
+    }
+  }
+  g.advance = int((slot->advance.x + extra + 32) >> 6);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    const FT_Bitmap& b = slot->bitmap;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = int(b.width);
+    g.rows = int(b.rows);
+    g.coverage.resize(size_t(g.width) * g.rows);
+    for (int r = 0; r < g.rows; ++r) {
+      const unsigned char* src = b.buffer + std::ptrdiff_t(r) * b.pitch;
+      std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(r) * g.width);
+    }
+  }
+  return g;
+}
+
+void Font::glyphs(std::u32string_view text, std::vector<GlyphRef>& out) {
   std::lock_guard guard(lock_);
   out.clear();
   out.reserve(text.size());
-  for (char32_t c : text) out.push_back(&glyph_locked(c));
+  for (char32_t c : text) out.push_back(glyph_locked(c));
 }
 
 int Font::width(std::u32string_view text) {
   std::lock_guard guard(lock_);
   int w = 0;
-  for (char32_t c : text) w += glyph_locked(c).advance;
+  for (char32_t c : text) w += glyph_locked(c)->advance;
   return w;
 }
 
 Font* open_font(const FaceChoice& face, int line_height) {
   if (face.file.empty()) return nullptr;
-  line_height = std::clamp(line_height, 1, kMaxLineHeight);
   FontCache& c = cache();
   std::lock_guard guard(c.lock);
-  const auto key = std::make_tuple(face.file, face.index, face.embolden, face.slant, line_height);
-  if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second.get();
-  // A file that cannot be used is remembered as such, so it is not tried on every call.
-  std::unique_ptr<Font>& slot = c.fonts[key];
-  if (c.library == nullptr) {
-    if (FT_Init_FreeType(&c.library) != 0) return nullptr;
-    // The classic bytecode interpreter hints stems in both directions: one-pixel stems,
-    // crisp at the 8 to 13 pixel sizes the programs use.
-    FT_UInt version = TT_INTERPRETER_VERSION_35;
-    FT_Property_Set(c.library, "truetype", "interpreter-version", &version);
-  }
-  FT_Face ft = nullptr;
-  if (FT_New_Face(c.library, face.file.c_str(), face.index, &ft) != 0) return nullptr;
-  if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
-    FT_Done_Face(ft);
-    return nullptr;
-  }
-  slot = std::make_unique<Font>(ft, face, line_height, c.lock);
-  return slot.get();
+  return open_font_locked(c, face, std::clamp(line_height, 1, kMaxLineHeight), 0);
 }
 
 Font* default_font() { return open_font(choose_face("Helv", false, false), 13); }

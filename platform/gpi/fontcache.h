@@ -1,9 +1,11 @@
 // Fonts for text output: face names resolved to font files through fontconfig (or one
 // file forced by TVX_FONT_FILE), opened with FreeType at the pixel size that gives the
-// wanted line height, with every glyph rendered once and kept. Thread-safe.
+// wanted line height, with glyphs rendered once and kept. A character the face lacks is
+// drawn from the face fontconfig puts in for it. Thread-safe.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,6 +35,10 @@ FaceChoice match_face(const std::string& name, bool bold, bool italic);
 // in the style asked for, found in its package's folder without asking fontconfig; nullopt
 // for other families or when the package is not installed.
 std::optional<FaceChoice> packaged_face(const std::string& family, bool bold, bool italic);
+// The face that draws `c` in place of `family`, which lacks it, in the same style: the
+// first outline face with the character in fontconfig's order for that family and style
+// (sorted once per family and style); nullopt when no installed face has it.
+std::optional<FaceChoice> fallback_face(const std::string& family, bool bold, bool italic, char32_t c);
 
 // One rendered character. The bitmap's top-left pixel sits `left` columns right of the
 // pen and `top` - 1 rows above the baseline row; rows are stored top first.
@@ -42,6 +48,11 @@ struct Glyph {
   int advance = 0;  // pixels from this pen position to the next
   std::vector<uint8_t> coverage;
 };
+// Text layouts hold their glyphs by reference, so a font may drop glyphs meanwhile.
+using GlyphRef = std::shared_ptr<const Glyph>;
+
+// Distinct characters a font keeps rendered; past this its glyphs are made again as used.
+inline constexpr size_t kMaxGlyphsPerFont = 4096;
 
 // Pixel measures of a font. ascender + descender = line_height exactly: every glyph row
 // of ordinary text lies in the ascender rows above the baseline or the descender rows below.
@@ -57,28 +68,39 @@ struct FontSize {
 };
 
 // One face at one pixel size. Glyph rendering and lookups take the font cache's lock,
-// which also guards FreeType (its faces are not thread-safe).
+// which also guards FreeType (its faces are not thread-safe). A character the face has
+// no glyph for comes from a stand-in face (fallback_face()) opened at a size that fits
+// the same rows above and below the baseline, so text stays inside the box measured for
+// it; without one it is the face's missing-glyph box, and a format character that only
+// steers other characters (joiners, variation selectors) takes no room.
 class Font {
  public:
-  Font(FT_FaceRec_* face, const FaceChoice& choice, int line_height, std::mutex& lock);
+  // `stand_in_ascender` > 0 opens the face as a stand-in for another font's characters:
+  // its glyphs fit that many rows above the baseline and the rest of the line below.
+  Font(FT_FaceRec_* face, const FaceChoice& choice, int line_height, std::mutex& lock, int stand_in_ascender = 0);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
   const FontSize& size() const { return size_; }
-  // The glyphs of `text`, rendered on first use; the pointers stay valid for good.
-  void glyphs(std::u32string_view text, std::vector<const Glyph*>& out);
+  // The glyphs of `text`, rendered on first use.
+  void glyphs(std::u32string_view text, std::vector<GlyphRef>& out);
   // Sum of the advances of `text`.
   int width(std::u32string_view text);
 
  private:
-  const Glyph& glyph_locked(char32_t c);
+  const GlyphRef& glyph_locked(char32_t c);
+  Glyph make_glyph_locked(char32_t c);
+  Glyph render_locked(unsigned index);
+  Font* stand_in_locked(char32_t c);
 
   FT_FaceRec_* face_;
   bool embolden_, slant_;
+  bool bold_, italic_;  // the style asked for, which a stand-in face matches
+  bool stand_in_;       // draws for another font: never looks further itself
   std::mutex& lock_;
   FontSize size_;
-  std::unordered_map<char32_t, Glyph> glyphs_;
+  std::unordered_map<char32_t, GlyphRef> glyphs_;
 };
 
 // The font of a face at a line height in pixels (1..256); null when the file cannot be

@@ -15,7 +15,7 @@ namespace tvx::gpi {
 // A string laid out relative to its start point. Boxes lie on pixel edges: the first
 // column is `left`, the row just above the baseline `baseline`; `top` is just outside.
 struct TextLayout {
-  std::vector<const Glyph*> glyphs;
+  std::vector<GlyphRef> glyphs;
   std::vector<int> advances;
   int width = 0;
   int left = 0;

@@ -1,6 +1,7 @@
 // Fonts and text with the pinned Liberation Sans: metrics that add up, text boxes that
 // grow with the text and move with the alignment, drawn text that stays inside its box,
-// opaque and clipped strings, UTF-8 with stray bytes, and the face-name mapping.
+// opaque and clipped strings, UTF-8 with stray bytes, characters the face lacks drawn
+// from stand-in faces, and the face-name mapping.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -202,7 +203,8 @@ TEST(TextThreads, FontsAndGlyphsAreSharedSafely) {
       GpiCreateLogFont(m.ps(), nullptr, 1, &f);
       GpiSetCharSet(m.ps(), 1);
       for (int i = 0; i < 50; ++i) {
-        const std::string text = "T" + std::to_string(t * 1000 + i) + "\xC3\xA4";
+        // Latin, a symbol and a CJK character: stand-in faces are found and opened at once.
+        const std::string text = "T" + std::to_string(t * 1000 + i) + "\xC3\xA4\xE2\x9C\x93\xE4\xB8\xAD";
         const POINTL start{1, 5};
         EXPECT_EQ(GpiCharStringAt(m.ps(), &start, LONG(text.size()), text.c_str()), GPI_OK);
       }
@@ -326,6 +328,169 @@ TEST_F(Text, AbsurdLineHeightsFromSettingsStillGiveAFont) {
   EXPECT_EQ(metrics(ps).lMaxBaselineExt, 13);
   GpiSetCharSet(ps, 6);
   EXPECT_EQ(metrics(ps).lMaxBaselineExt, 256);
+}
+
+// fontconfig's own answer (a configuration of the test's own) for the outline face
+// without colour that has `c`, in the order of preference for `family`; empty when no
+// installed face has it.
+std::string fontconfig_file_with(const char* family, char32_t c, bool bold = false) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcPatternAddBool(pattern, FC_COLOR, FcFalse);
+  FcCharSet* chars = FcCharSetCreate();
+  FcCharSetAddChar(chars, c);
+  FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+  FcCharSetDestroy(chars);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcCharSet* has = nullptr;
+  FcChar8* file = nullptr;
+  std::string found;
+  if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, c) &&
+      FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+    found = reinterpret_cast<char*>(file);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
+  return found;
+}
+
+// Characters Liberation Sans lacks, with the package that has them (tavix.sh installs it).
+struct Missing {
+  const char* utf8;
+  char32_t c;
+  const char* package;
+};
+constexpr Missing kMissing[] = {
+    {"\xE2\x9C\x93", 0x2713, "fonts-dejavu-core"},       // check mark
+    {"\xE2\x98\x85", 0x2605, "fonts-dejavu-core"},       // black star
+    {"\xF0\x9F\x98\x80", 0x1F600, "fonts-dejavu-core"},  // grinning face, beyond 16 bits
+    {"\xE4\xB8\xAD", 0x4E2D, "fonts-wqy-microhei"},      // CJK "middle"
+    {"\xEA\xB0\x80", 0xAC00, "fonts-wqy-microhei"},      // Hangul "ga"
+};
+// Unassigned code points: no face has them, so they stay the missing-glyph box.
+constexpr const char* kNowhere = "\xCD\xB8";     // U+0378
+constexpr const char* kNowhereToo = "\xCD\xB9";  // U+0379
+
+// A fresh drawing of `text` at (4, 10) as a picture, with the ink's bounds.
+std::string drawn(MemorySpace& m, const std::string& text, PixelRect* bounds = nullptr) {
+  m.surface().fill(PixelRect{0, 0, m.surface().width(), m.surface().height()}, color_value(CLR_WHITE));
+  const POINTL start{4, 10};
+  EXPECT_EQ(GpiCharStringAt(m.ps(), &start, LONG(text.size()), text.c_str()), GPI_OK);
+  if (bounds) *bounds = ink(m.surface(), color_value(CLR_WHITE));
+  return m.picture();
+}
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+  const PixelRect u = unite(outer, inner);
+  return u.x0 == outer.x0 && u.y0 == outer.y0 && u.x1 == outer.x1 && u.y1 == outer.y1;
+}
+
+// How much black text ink lies on white: the sum of every pixel's distance from white.
+int darkness(const Surface& s) {
+  int n = 0;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) n += 255 - int(s.get(x, y) & 0xFF);
+  return n;
+}
+
+TEST_F(Text, CharactersTheFaceLacksAreDrawnFromAStandInNotAsBoxes) {
+  const std::string box = drawn(m, kNowhere);
+  ASSERT_NE(box, drawn(m, ""));                // the box is drawn
+  EXPECT_EQ(drawn(m, kNowhereToo), box);        // and is the same for every such character
+  std::vector<std::string> pictures;
+  for (const Missing& c : kMissing) {
+    if (fontconfig_file_with("Liberation Sans", c.c).empty()) {
+      ADD_FAILURE() << "no installed face has U+" << std::hex << unsigned(c.c) << ": install " << c.package;
+      continue;
+    }
+    PixelRect ink_bounds;
+    const std::string picture = drawn(m, c.utf8, &ink_bounds);
+    EXPECT_NE(picture, box) << c.utf8 << " is the missing-glyph box";
+    for (const std::string& other : pictures) EXPECT_NE(picture, other) << c.utf8;
+    pictures.push_back(picture);
+    // Measured as drawn: the ink lies in the box measured for the text, and the stand-in's
+    // advance counts in a longer text like any other character's.
+    const Box b = text_box(ps, c.utf8);
+    const PixelRect measured{4 + b.bl.x, 10 + b.bl.y, 4 + b.tr.x, 10 + b.tr.y};
+    ASSERT_FALSE(ink_bounds.empty()) << c.utf8;
+    EXPECT_TRUE(contains(measured, ink_bounds)) << c.utf8;
+    EXPECT_GE(ink_bounds.x1 - ink_bounds.x0, b.tr.x / 2) << c.utf8;  // the glyph fills its advance
+    EXPECT_EQ(text_box(ps, std::string("Mail ") + c.utf8 + " 3").tr.x,
+              text_box(ps, "Mail ").tr.x + b.tr.x + text_box(ps, " 3").tr.x);
+  }
+  // Full-width CJK characters measure wider than the box they replace.
+  EXPECT_GT(text_box(ps, "\xE4\xB8\xAD").tr.x, text_box(ps, kNowhere).tr.x);
+}
+
+TEST_F(Text, JoinersAndVariationSelectorsTheFaceLacksTakeNoRoom) {
+  struct Case {
+    const char* with;
+    const char* without;
+  } cases[] = {
+      {"a\xE2\x80\x8D" "b", "ab"},                      // zero width joiner
+      {"\xEF\xBB\xBF" "CPU", "CPU"},                    // byte-order mark at the start of a pipe line
+      {"\xE2\x9C\x93\xEF\xB8\x8F", "\xE2\x9C\x93"},     // check mark, emoji presentation selector
+      {"x\xE2\x80\x8B" "y\xE2\x81\xA0" "z", "xyz"},     // zero width space, word joiner
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text_box(ps, c.with).tr.x, text_box(ps, c.without).tr.x) << c.without;
+    EXPECT_EQ(drawn(m, c.with), drawn(m, c.without)) << c.without;
+  }
+}
+
+TEST_F(Text, StandInsKeepTheAskedStyle) {
+  // Armenian from a bold face of its own, CJK from a face without bold, thickened.
+  for (const char* text : {"\xD4\xB2\xD5\xA1\xD6\x80\xD5\xA5\xD6\x82", "\xE4\xB8\xAD\xE6\x96\x87"}) {
+    GpiSetCharSet(ps, 1);
+    drawn(m, text);
+    const int regular = darkness(m.surface());
+    const FATTRS bold = attrs("Helv", 13, FATTR_SEL_BOLD);
+    ASSERT_NE(GpiCreateLogFont(ps, nullptr, 2, &bold), GPI_ERROR);
+    GpiSetCharSet(ps, 2);
+    PixelRect bounds;
+    drawn(m, text, &bounds);
+    EXPECT_GT(darkness(m.surface()), regular * 5 / 4) << text;
+    const Box b = text_box(ps, text);
+    EXPECT_TRUE(contains(PixelRect{4 + b.bl.x, 10 + b.bl.y, 4 + b.tr.x, 10 + b.tr.y}, bounds)) << text;
+  }
+}
+
+TEST(TextGlyphs, LayoutsKeepTheirGlyphsWhenTheFontStartsItsTableOver) {
+  ASSERT_TRUE(test::kFontPinned);
+  Font* font = open_font(choose_face("Helv", false, false), 13);
+  ASSERT_NE(font, nullptr);
+  std::vector<GlyphRef> held;
+  font->glyphs(U"\u4E2Da\u2713", held);
+  ASSERT_EQ(held.size(), 3u);
+  const Glyph kept = *held[0];
+  const int width = font->width(U"\u4E2Da\u2713");
+  // More distinct characters than a font keeps: its table starts over meanwhile.
+  std::vector<GlyphRef> others;
+  for (char32_t c = 0x4E00; c < 0x4E00 + kMaxGlyphsPerFont + 16; ++c) font->glyphs(std::u32string(1, c), others);
+  EXPECT_EQ(held[0]->coverage, kept.coverage);
+  EXPECT_EQ(held[0]->advance, kept.advance);
+  EXPECT_EQ(font->width(U"\u4E2Da\u2713"), width);
+}
+
+TEST(FaceNames, StandInsAreFontconfigsChoiceForTheCharacter) {
+  for (const Missing& c : kMissing) {
+    for (bool bold : {false, true}) {
+      const std::string expected = fontconfig_file_with("Liberation Sans", c.c, bold);
+      const auto stand_in = fallback_face("Liberation Sans", bold, false, c.c);
+      ASSERT_EQ(stand_in.has_value(), !expected.empty()) << c.utf8;
+      if (stand_in) {
+        EXPECT_EQ(stand_in->file, expected) << c.utf8;
+        EXPECT_FALSE(stand_in->slant) << c.utf8;
+      }
+    }
+  }
+  EXPECT_FALSE(fallback_face("Liberation Sans", false, false, 0x0378));
 }
 
 TEST(FaceNames, MapToSansMonoAndSerifFaces) {
