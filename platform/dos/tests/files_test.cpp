@@ -46,7 +46,7 @@ TEST(DosOpen, OpenActionsTable) {
   }
   // No folder, FIFO or device is a file, and none holds the caller, for reading or writing.
   mkfifo((folder.folder() + "/fifo").c_str(), 0600);
-  for (const std::string path : {folder.folder(), folder.folder() + "/fifo", std::string("/dev/zero")}) {
+  for (const std::string& path : {folder.folder(), folder.folder() + "/fifo", std::string("/dev/zero")}) {
     for (const ULONG access : {OPEN_ACCESS_READONLY, OPEN_ACCESS_WRITEONLY}) {
       HFILE file = 0;
       ULONG action = 0;
