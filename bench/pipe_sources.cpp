@@ -1,8 +1,8 @@
 // What one refresh of each system source costs on this machine, next to the plainest way to
 // get the same figure (a direct read or system call, or a shell run per refresh as bars
 // fill their gaps): CPU load by both methods (and the process list with and without a record
-// per thread), available memory, free space of "/", a file mask over 10,000 files, battery
-// and processes.
+// per thread, with the floor of a per-process sample), available memory, free space of "/",
+// a file mask over 10,000 files, battery and processes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glob.h>
@@ -20,6 +20,7 @@
 #include "pipe/core/settings.h"
 #include "pipe/sources/sources.h"
 #include "platform/headless/headless.h"
+#include "platform/host/processes.h"
 #include "platform/host/root.h"
 #include "platform/win/backend.h"
 
@@ -69,13 +70,21 @@ BENCHMARK(BM_CpuLoadCounters);
 void BM_CpuLoadProcessTimes(benchmark::State& state) { Refresh(TYPE_CPULOAD, 0).run(state); }
 BENCHMARK(BM_CpuLoadProcessTimes);
 
+// Time per process of a benchmark that walks every process once an iteration.
+void per_process(benchmark::State& state, size_t processes) {
+  state.counters["per_process"] = benchmark::Counter(static_cast<double>(processes),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+  state.SetLabel(std::to_string(processes) + " processes");
+}
+
 // The process table's sample alone: a summary record per process (what the cell uses) or a
 // record per thread, read from each thread's own stat file.
 void BM_ProcessSample(benchmark::State& state) {
   ProcessTable table;
   const ULONG entities = state.range(0) ? QS_ALL : QS_PROCESS;
   for (auto _ : state) benchmark::DoNotOptimize(table.sample(entities));
-  state.SetLabel(std::to_string(table.entries().size()) + " processes");
+  per_process(state, table.entries().size());
 }
 BENCHMARK(BM_ProcessSample)->Arg(0)->Arg(1)->ArgName("per_thread");
 
@@ -158,6 +167,50 @@ void BM_Plain_Glob10000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Plain_Glob10000)->Unit(benchmark::kMillisecond);
+
+// Every process's stat line the plain way: /proc listed, each file opened, read, closed.
+void BM_Plain_StatFilesOpenedEachTime(benchmark::State& state) {
+  size_t processes = 0;
+  char line[1024];
+  for (auto _ : state) {
+    processes = 0;
+    for (uint32_t pid : tvx::host::list_ids(tvx::host::HostRoot("/"), "/proc")) {
+      const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      processes += read(fd, line, sizeof line) > 0;
+      close(fd);
+    }
+  }
+  per_process(state, processes);
+}
+BENCHMARK(BM_Plain_StatFilesOpenedEachTime);
+
+// The floor of any per-process sample: the kernel writing each stat line into an open file
+// (one read each, nothing parsed), and beside it the same number of the cheapest system
+// calls, which is what entering the kernel costs on this machine.
+void BM_Floor_StatFilesKeptOpen(benchmark::State& state) {
+  std::vector<int> fds;
+  for (uint32_t pid : tvx::host::list_ids(tvx::host::HostRoot("/"), "/proc")) {
+    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) fds.push_back(fd);
+  }
+  char line[1024];
+  for (auto _ : state) {
+    for (int fd : fds) benchmark::DoNotOptimize(pread(fd, line, sizeof line, 0));
+  }
+  for (int fd : fds) close(fd);
+  per_process(state, fds.size());
+}
+BENCHMARK(BM_Floor_StatFilesKeptOpen);
+
+void BM_Floor_SystemCallPerProcess(benchmark::State& state) {
+  const size_t processes = tvx::host::list_ids(tvx::host::HostRoot("/"), "/proc").size();
+  for (auto _ : state) {
+    for (size_t i = 0; i < processes; ++i) benchmark::DoNotOptimize(getppid());
+  }
+  per_process(state, processes);
+}
+BENCHMARK(BM_Floor_SystemCallPerProcess);
 
 // A shell run per refresh, as bars without a native item do it (process and thread counts).
 void BM_Plain_ShellPerRefresh(benchmark::State& state) {

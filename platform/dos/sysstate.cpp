@@ -3,20 +3,25 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos/system.h"
+#include "platform/host/cpu.h"
 #include "platform/host/memory.h"
 #include "platform/host/processes.h"
 
 namespace {
 
+using tvx::host::TaskStat;
+
 struct ProcessSample {
-  tvx::host::TaskStat process;
-  std::string executable;  // QS_MTE only; empty when unknown
-  std::vector<tvx::host::TaskStat> threads;  // read only for thread detail
+  TaskStat process;
+  std::string executable;          // QS_MTE only; empty when unknown
+  std::vector<TaskStat> threads;  // read only for thread detail, and for the idle process
   size_t thread_records = 0;
 };
 
@@ -27,21 +32,42 @@ size_t record_bytes(const ProcessSample& s) {
   return sizeof(SYSSTATE_PROCESS_REC) + s.thread_records * sizeof(SYSSTATE_THREAD_REC);
 }
 
+// The list of every process without thread detail comes from one scan kept for the
+// program's life, so that the stat files stay open from one query to the next (a query
+// under another root, a test's fixture tree, starts a new scan).
+void scan_processes(const tvx::host::HostRoot& root, std::vector<ProcessSample>& samples) {
+  static auto* lock = new std::mutex;
+  static auto* kept = new std::unique_ptr<tvx::host::ProcessScan>;
+  std::lock_guard guard(*lock);
+  if (!*kept || (*kept)->root().folder() != root.folder()) *kept = std::make_unique<tvx::host::ProcessScan>(root);
+  const std::vector<TaskStat>& processes = (*kept)->scan();
+  samples.reserve(samples.size() + processes.size());
+  for (const TaskStat& p : processes) {
+    samples.push_back(ProcessSample{p, {}, {}, std::min<size_t>(p.thread_count, UINT16_MAX)});
+  }
+}
+
 // Threads are read before their process, so the process's totals (which include ended
 // threads) are never below the sum of the threads read.
 std::vector<ProcessSample> sample(const tvx::host::HostRoot& root, PID only, bool thread_detail, bool executables) {
-  const std::vector<uint32_t> pids = only ? std::vector<uint32_t>{only} : tvx::host::list_ids(root, "/proc");
   std::vector<ProcessSample> samples;
-  samples.reserve(pids.size());
-  for (uint32_t pid : pids) {
-    ProcessSample s;
-    if (thread_detail) s.threads = tvx::host::read_threads(root, pid);
-    const auto process = tvx::host::read_process(root, pid);
-    if (!process) continue;
-    s.process = *process;
-    if (executables) s.executable = tvx::host::read_executable(root, pid).value_or(std::string());
-    s.thread_records = std::min<size_t>(thread_detail ? s.threads.size() : s.process.thread_count, UINT16_MAX);
-    samples.push_back(std::move(s));
+  if (only == 0 && !thread_detail) {
+    scan_processes(root, samples);
+  } else {
+    const std::vector<uint32_t> pids = only ? std::vector<uint32_t>{only} : tvx::host::list_ids(root, "/proc");
+    samples.reserve(pids.size());
+    for (uint32_t pid : pids) {
+      ProcessSample s;
+      if (thread_detail) s.threads = tvx::host::read_threads(root, pid);
+      const auto process = tvx::host::read_process(root, pid);
+      if (!process) continue;
+      s.process = *process;
+      s.thread_records = std::min<size_t>(thread_detail ? s.threads.size() : s.process.thread_count, UINT16_MAX);
+      samples.push_back(std::move(s));
+    }
+  }
+  if (executables) {
+    for (ProcessSample& s : samples) s.executable = tvx::host::read_executable(root, s.process.id).value_or(std::string());
   }
   return samples;
 }
@@ -59,6 +85,28 @@ size_t module_bytes(const ProcessSample& s) {
 size_t modules_start(const char* base, size_t at) {
   const size_t misfit = (reinterpret_cast<uintptr_t>(base) + at) % kModuleAlign;
   return misfit ? at + kModuleAlign - misfit : at;
+}
+
+// Process 0: the processors' idle time (idle and waiting for I/O, /proc/stat) as its system
+// time, one thread per processor. Where the process list stands in for a system whose idle
+// time is used by threads of its own, the share of user time over every thread's time is
+// a load; without it, nothing on Linux would carry the idle time. nullopt without counters.
+std::optional<ProcessSample> idle_process(const tvx::host::HostRoot& root) {
+  const auto cpus = tvx::host::read_cpu_ticks(root);
+  if (cpus.empty()) return std::nullopt;
+  ProcessSample s;
+  s.process.state = 'R';
+  for (size_t i = 0; i < cpus.size() && i < UINT16_MAX; ++i) {
+    TaskStat t;
+    t.id = static_cast<uint32_t>(i + 1);
+    t.state = 'R';
+    t.system_ticks = cpus[i].idle_ticks;
+    s.process.system_ticks += t.system_ticks;
+    s.threads.push_back(t);
+  }
+  s.process.thread_count = static_cast<uint32_t>(s.threads.size());
+  s.thread_records = s.threads.size();
+  return s;
 }
 
 void fill_process(SYSSTATE_PROCESS_REC& r, const ProcessSample& s, SYSSTATE_THREAD_REC* threads) {
@@ -115,7 +163,7 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   // QS_MTE lies within the thread-detail bits but asks for executables, not threads.
   const bool with_modules = with_processes && (entities & QS_MTE) != 0;
   const bool thread_detail = with_processes && (entities & QS_THREAD_DETAIL & ~QS_MTE) != 0;
-  const auto samples = thread_total ? std::vector<ProcessSample>{} : sample(root, process, thread_detail, with_modules);
+  auto samples = thread_total ? std::vector<ProcessSample>{} : sample(root, process, thread_detail, with_modules);
 
   auto* base = static_cast<char*>(buffer);
   auto* header = reinterpret_cast<SYSSTATE_HEADER*>(base);
@@ -125,6 +173,10 @@ APIRET DosQuerySysState(ULONG entities, ULONG /*level*/, PID process, TID /*thre
   global->process_count = static_cast<ULONG>(samples.size());
   if (thread_total) global->thread_count = *thread_total;
   global->module_count = tvx::host::read_module_count(root);
+  // The idle process leads the list but is no process of the host: the counts leave it out.
+  if (with_processes && process == 0) {
+    if (auto idle = idle_process(root)) samples.insert(samples.begin(), std::move(*idle));
+  }
   size_t needed = kFixed + kEnd;
   if (with_processes) {
     for (const ProcessSample& s : samples) needed += record_bytes(s);

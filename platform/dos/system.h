@@ -48,7 +48,8 @@ ULONG processor_count();
 
 // QS_PROCESS alone lists processes with summary thread records, made from each process's
 // own stat line: as many records as it has threads, ids 0, the first carrying the process's
-// whole times (one file read per process: cheap enough for a counter refreshed every second).
+// whole times (one read per process of a stat file kept open from one query to the next:
+// cheap enough for a counter refreshed every second).
 // With any other bit as well (QS_ALL), each thread is read on its own: ids, states and own
 // times (one file per thread). Semaphore, module, file system and shared memory lists are
 // never produced; the module count is in the global record.
@@ -56,6 +57,11 @@ ULONG processor_count();
 // /proc/[pid]/exe): the process record's module_handle is the record's handle, 0 when the
 // executable is unknown. The module records follow the end record, from the first address
 // aligned for them on (bytes_needed counts that gap for the buffer given).
+//
+// A list of every process starts with process 0, which stands for the processors' idle
+// time: its system time is the idle time (idle and waiting for I/O) of /proc/stat, one
+// thread record per processor (thread ids 1, 2, ...), its user time 0. It is left out when
+// /proc/stat cannot be read, and it is not counted in the global record.
 constexpr ULONG QS_PROCESS = 0x01;
 constexpr ULONG QS_MTE = 0x04;
 constexpr ULONG QS_THREAD_DETAIL = 0x1E;

@@ -129,6 +129,29 @@ TEST_F(SysState, LinksProcessesAndThreadsAndKeepsTheirSums) {
   }
 }
 
+TEST_F(SysState, ProcessZeroCarriesEachProcessorsIdleTime) {
+  tree.write("/proc/stat", "cpu  1 1 1 1\ncpu0 10 0 5 100 7 0 0 0 0 0\ncpu1 3 0 0 50 3 0 0 0 0 0\n");
+  for (const ULONG entities : {QS_ALL, QS_PROCESS}) {
+    SCOPED_TRACE(entities);
+    std::vector<char> buffer(65536);
+    ASSERT_EQ(DosQuerySysState(entities, 0, 0, 0, buffer.data(), buffer.size()), NO_ERROR);
+    const auto* header = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data());
+    const auto processes = walk(buffer.data());
+    ASSERT_EQ(processes.size(), 3u);
+    EXPECT_EQ(processes[0].pid, 0u);
+    EXPECT_EQ(processes[0].threads, 2u);
+    EXPECT_EQ(processes[0].user_sum, 0u);
+    EXPECT_EQ(processes[0].system_sum, 107u + 53u);  // idle and waiting for I/O
+    EXPECT_EQ(header->processes->threads[1].system_ticks, 53u);
+    EXPECT_EQ(processes[1].pid, 1u);
+    EXPECT_EQ(header->global->thread_count, 3u);  // the host's threads and processes only
+    EXPECT_EQ(header->global->process_count, 2u);
+  }
+  std::vector<char> buffer(4096);
+  ASSERT_EQ(DosQuerySysState(QS_ALL, 0, 70000, 0, buffer.data(), buffer.size()), NO_ERROR);
+  EXPECT_EQ(walk(buffer.data()).size(), 1u);  // one process asked for: that one alone
+}
+
 TEST_F(SysState, NeverWritesPastTheBuffer) {
   const size_t fixed = sizeof(SYSSTATE_HEADER) + sizeof(SYSSTATE_GLOBAL);
   const size_t first = sizeof(SYSSTATE_PROCESS_REC) + sizeof(SYSSTATE_THREAD_REC);

@@ -2,8 +2,11 @@
 #include "platform/host/processes.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/host/tests/fixture_tree.h"
@@ -65,6 +68,21 @@ TEST(ParseLoadavgThreads, Table) {
   for (const Case& c : cases) EXPECT_EQ(parse_loadavg_threads(c.text), c.threads) << c.text;
 }
 
+TEST(ParseLoadavgLastId, Table) {
+  struct Case {
+    const char* text;
+    std::optional<uint64_t> last;
+  } cases[] = {
+      {"0.52 0.58 0.59 3/1124 4242\n", 4242u},
+      {"0.00 0.00 0.00 1/7 4194304", 4194304u},
+      {"0.52 0.58 0.59 3/1124\n", std::nullopt},      // cut before it
+      {"0.52 0.58 0.59 3/1124 42x\n", std::nullopt},  // not a number
+      {"0.52 0.58 0.59 1124 4242\n", std::nullopt},   // not the line we know
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_loadavg_last_id(c.text), c.last) << c.text;
+}
+
 TEST(ReadProcesses, ListsNumericFoldersAndReadsThreads) {
   testing::FixtureTree tree;
   tree.write("/proc/10/stat", stat_line(10, "init", 100, 50, 1));
@@ -122,6 +140,72 @@ TEST(ReadProcesses, SeesThisProcessOnTheRealHost) {
   ASSERT_TRUE(me);
   EXPECT_GE(me->thread_count, 1u);
   EXPECT_EQ(read_threads(HostRoot("/"), static_cast<uint32_t>(getpid())).size(), me->thread_count);
+}
+
+std::vector<uint32_t> ids(const std::vector<TaskStat>& stats) {
+  std::vector<uint32_t> out;
+  for (const TaskStat& t : stats) out.push_back(t.id);
+  return out;
+}
+
+TEST(ProcessScan, ListsAFixtureTreeAfreshEachTime) {
+  testing::FixtureTree tree;
+  tree.write("/proc/loadavg", "0.00 0.00 0.00 1/3 200\n");
+  tree.write("/proc/200/stat", stat_line(200, "app", 40, 20, 2));
+  tree.write("/proc/10/stat", stat_line(10, "init", 100, 50, 1));
+  tree.write("/proc/30/stat", "30 (cut");
+  ProcessScan scan(tree.root());
+  EXPECT_EQ(ids(scan.scan()), (std::vector<uint32_t>{10, 200}));
+  tree.write("/proc/10/stat", stat_line(10, "init", 110, 50, 1));
+  std::filesystem::remove_all(tree.root().path("/proc/200"));
+  tree.write("/proc/5/stat", stat_line(5, "new", 1, 1, 1));  // the same last id: no matter here
+  const auto& second = scan.scan();
+  EXPECT_EQ(ids(second), (std::vector<uint32_t>{5, 10}));
+  EXPECT_EQ(second[1].user_ticks, 110u);
+}
+
+pid_t start_child() {
+  const pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  return child;
+}
+
+void end_child(pid_t child) {
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+// On the real host the stat files stay open between scans: a process that is reaped leaves
+// the list, one that starts joins it, also when one takes the other's place in the count.
+TEST(ProcessScan, FollowsProcessesComingAndGoingOnTheRealHost) {
+  ProcessScan scan(HostRoot("/"));
+  auto listed = [&]() {
+    const auto& stats = scan.scan();
+    EXPECT_TRUE(std::is_sorted(stats.begin(), stats.end(), [](auto& a, auto& b) { return a.id < b.id; }));
+    return ids(stats);
+  };
+  auto has = [](const std::vector<uint32_t>& list, pid_t pid) {
+    return std::find(list.begin(), list.end(), static_cast<uint32_t>(pid)) != list.end();
+  };
+  EXPECT_TRUE(has(listed(), getpid()));
+  pid_t child = start_child();
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(has(listed(), child));
+  EXPECT_TRUE(has(listed(), child));  // read again through the kept file
+  for (int round = 0; round < 3; ++round) {
+    end_child(child);
+    const pid_t next = start_child();  // in the place of the one that ended
+    ASSERT_GT(next, 0);
+    const auto now = listed();
+    EXPECT_FALSE(has(now, child));
+    EXPECT_TRUE(has(now, next));
+    child = next;
+  }
+  end_child(child);
+  EXPECT_FALSE(has(listed(), child));
 }
 
 }  // namespace
