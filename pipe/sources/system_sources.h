@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "pipe/core/cell.h"
 #include "pipe/sources/process_table.h"
@@ -19,10 +20,10 @@ struct CpuCounters {
   double previous_total_ticks;
   double previous_busy_ticks;
 };
-// Percentage of the first processor's time it was busy since the previous reading, or -1
-// when that is no valid percentage (no time passed, counters went back). The reading
-// becomes the previous one.
-int counter_load(CpuCounters& previous, const CPUUTIL& first_processor);
+// Percentage of the machine's time its processors were busy since the previous reading (the
+// busy and total times of every processor added up), or -1 when that is no valid percentage
+// (no time passed, counters went back). The reading becomes the previous one.
+int counter_load(CpuCounters& previous, std::span<const CPUUTIL> processors);
 // The user share of the ticks used, in percent (64-bit arithmetic).
 int process_time_load(const TickTotals& ticks);
 // "%02d%%" of the value limited to 99 with CELL_OPTION1, else to 100; empty when negative.

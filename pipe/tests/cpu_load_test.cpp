@@ -35,15 +35,31 @@ CPUUTIL counters(uint64_t total, uint64_t busy) {
   return c;
 }
 
+int load(CpuCounters& previous, uint64_t total, uint64_t busy) {
+  const CPUUTIL one = counters(total, busy);
+  return counter_load(previous, {&one, 1});
+}
+
 TEST(CpuLoadCounters, ShareOfBusyTimeSinceThePreviousReading) {
   CpuCounters previous{};
   // The first reading is the average since the system started; both halves count.
-  EXPECT_EQ(counter_load(previous, counters(8589934592ull, 2147483648ull)), 25);
-  EXPECT_EQ(counter_load(previous, counters(8589934592ull + 1000, 2147483648ull + 999)), 99);  // truncated
-  EXPECT_EQ(counter_load(previous, counters(8589934592ull + 1000, 2147483648ull + 999)), -1);  // no time passed
-  EXPECT_EQ(counter_load(previous, counters(8589934592ull + 900, 2147483648ull + 950)), -1);   // went back
-  EXPECT_EQ(counter_load(previous, counters(8589934592ull + 1000, 2147483648ull + 950)), 0);
-  EXPECT_EQ(counter_load(previous, counters(8589934592ull + 1010, 2147483648ull + 990)), 400);  // more busy than time
+  EXPECT_EQ(load(previous, 8589934592ull, 2147483648ull), 25);
+  EXPECT_EQ(load(previous, 8589934592ull + 1000, 2147483648ull + 999), 99);  // truncated
+  EXPECT_EQ(load(previous, 8589934592ull + 1000, 2147483648ull + 999), -1);  // no time passed
+  EXPECT_EQ(load(previous, 8589934592ull + 900, 2147483648ull + 950), -1);   // went back
+  EXPECT_EQ(load(previous, 8589934592ull + 1000, 2147483648ull + 950), 0);
+  EXPECT_EQ(load(previous, 8589934592ull + 1010, 2147483648ull + 990), 400);  // more busy than time
+}
+
+TEST(CpuLoadCounters, EveryProcessorCounts) {
+  CpuCounters previous{};
+  // One core of eight busy: the machine is 12 % busy, not 100 %.
+  std::vector<CPUUTIL> cpus(8, counters(1000, 0));
+  cpus[0] = counters(1000, 1000);
+  EXPECT_EQ(counter_load(previous, cpus), 12);
+  for (CPUUTIL& c : cpus) c = counters(2000, 500);  // then each is busy for half of its next 1000 ticks
+  cpus[0] = counters(2000, 1500);
+  EXPECT_EQ(counter_load(previous, cpus), 50);
 }
 
 TEST(CpuLoadProcessTime, UserShareIn64Bits) {
@@ -60,28 +76,48 @@ class CpuLoad : public SourceTest {
     bindings_.perfsyscall = &DosPerfSysCall;
     worker_.bindings = &bindings_;
   }
-  void stat(uint64_t user, uint64_t nice, uint64_t system, uint64_t idle) {
-    write("/proc/stat", "cpu  1 1 1 1\ncpu0 " + std::to_string(user) + " " + std::to_string(nice) + " " +
-                            std::to_string(system) + " " + std::to_string(idle) + " 0 0 0 0 0 0\ncpu1 9 9 9 9\n");
+  // /proc/stat with each processor's user, nice, system and idle ticks.
+  struct Ticks {
+    uint64_t user, nice, system, idle;
+  };
+  void stat(std::initializer_list<Ticks> cpus) {
+    std::string text = "cpu  1 1 1 1 0 0 0 0 0 0\n";
+    int n = 0;
+    for (const Ticks& t : cpus) {
+      text += "cpu" + std::to_string(n++) + " " + std::to_string(t.user) + " " + std::to_string(t.nice) + " " +
+              std::to_string(t.system) + " " + std::to_string(t.idle) + " 0 0 0 0 0 0\n";
+    }
+    write("/proc/stat", text + "intr 12345 0 0\nctxt 42\n");
   }
   Bindings bindings_;
 };
 
-TEST_F(CpuLoad, CounterMethodReadsTheFirstProcessorSinceTheCellStarted) {
+TEST_F(CpuLoad, CounterMethodAddsUpEveryProcessorSinceTheCellStarted) {
   const size_t i = add(TYPE_CPULOAD, CELL_OPTION2);
-  stat(100, 0, 50, 450);  // busy 150 of 600 since boot
-  EXPECT_EQ(text(i), "25%");
-  stat(160, 0, 80, 460);  // busy 90 of 100
-  EXPECT_EQ(text(i), "90%");
+  stat({{100, 0, 50, 450}, {0, 0, 0, 600}});  // busy 150 of 1200 since boot
+  EXPECT_EQ(text(i), "12%");
+  stat({{160, 0, 80, 460}, {0, 10, 0, 690}});  // busy 100 of 200
+  EXPECT_EQ(text(i), "50%");
   EXPECT_EQ(text(i), "");  // no time passed
-  stat(260, 0, 80, 460);
+  stat({{260, 0, 80, 460}, {0, 110, 0, 690}});
   EXPECT_EQ(text(i), "100%");
   table_[i].flags |= CELL_OPTION1;
   table_.publish();
-  stat(360, 0, 80, 460);
+  stat({{360, 0, 80, 460}, {0, 210, 0, 690}});
   EXPECT_EQ(text(i), "99%");
   table_[i].work->start_serial.fetch_add(1);  // started again: the average since boot once more
-  EXPECT_EQ(text(i), "48%");                  // busy 440 of 900
+  EXPECT_EQ(text(i), "36%");                  // busy 650 of 1800
+}
+
+TEST_F(CpuLoad, CounterMethodFindsRoomForManyProcessors) {
+  const size_t i = add(TYPE_CPULOAD, CELL_OPTION2);
+  stat({{0, 0, 0, 100}});
+  EXPECT_EQ(text(i), "00%");
+  // 40 processors come online (more than the first buffer holds), the last one busy.
+  std::string text40 = "cpu  0 0 0 0\n";
+  for (int n = 0; n < 40; ++n) text40 += "cpu" + std::to_string(n) + (n == 39 ? " 400 0 0 0\n" : " 0 0 0 400\n");
+  write("/proc/stat", text40);
+  EXPECT_EQ(text(i), "02%");  // busy 400 of 15,900 since the first reading: the last processor counts
 }
 
 TEST_F(CpuLoad, CounterMethodWithoutCountersShowsOnePercent) {
@@ -134,6 +170,34 @@ TEST_F(ProcessTimeLoad, AnAnswerBeyondTheFirstBufferIsAskedForAgain) {
   process(70000, 0, 100);
   EXPECT_EQ(text(i), "81%");  // user 900, system 200: the big process is counted
   EXPECT_EQ(worker_.processes.entries().size(), 2u);
+}
+
+// The idle time is the system time of process 0, so the user share of every thread's time
+// is the load that the counters give, as long as the busy time is user time.
+TEST_F(ProcessTimeLoad, AgreesWithTheCountersOnAnIdleAndOnABusyMachine) {
+  const size_t counters = add(TYPE_CPULOAD, CELL_OPTION2);
+  const size_t times = add(TYPE_CPULOAD, 0);
+  struct Step {
+    const char* what;
+    Ticks cpu0, cpu1;
+    uint64_t user1, user2;  // processes 1 and 2 (0: not there yet)
+    const char* load;
+  } steps[] = {
+      {"since boot", {1000, 0, 0, 9000}, {0, 0, 0, 10000}, 1000, 0, "05%"},
+      {"idle", {1001, 0, 0, 9099}, {1, 0, 0, 10099}, 1002, 0, "01%"},
+      {"busy, with a new process", {1101, 0, 0, 9099}, {91, 0, 0, 10109}, 1102, 90, "95%"},
+      {"both processors busy", {1201, 0, 0, 9099}, {191, 0, 0, 10109}, 1202, 190, "100%"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    stat({s.cpu0, s.cpu1});
+    process(1, s.user1, 0);
+    if (s.user2) process(2, s.user2, 0);
+    EXPECT_EQ(text(counters), s.load);
+    EXPECT_EQ(text(times), s.load);
+  }
+  ASSERT_EQ(worker_.processes.entries().size(), 3u);
+  EXPECT_EQ(worker_.processes.entries()[0].process_id, 0u);  // the idle process
 }
 
 TEST_F(ProcessTimeLoad, NoProcessesShowNoLoad) {
