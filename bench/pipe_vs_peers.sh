@@ -2,8 +2,12 @@
 # tvx_pipe next to the bars people use today, in the same run of the peers' measuring
 # script (shared/peers/measure.sh: Xvfb + openbox, CPU and resident memory over a window of
 # S seconds after a warm-up, medians of -n runs). tvx_pipe shows bench/reference_pipe.cfg,
-# about a dozen cells refreshed every second like the peers' configurations; the file is
-# copied to a temporary folder first, since the program saves its settings when it closes.
+# about a dozen cells refreshed every second like the peers' configurations, twice: as
+# "tvx_pipe" with the CPU cell on the processors' counters (its "Use newer DosPerfSysCall
+# method" option ticked, as in the file), and as "tvx_pipe-pt" with the same cells but the
+# CPU cell on the CPU load type's default method, the processes' times, as a user gets it
+# unless they tick that box. The files are copied to a temporary folder first, since the
+# program saves its settings when it closes.
 # Nothing is built here: hand it the bin folder of a Release build.
 #
 #   bench/pipe_vs_peers.sh [BIN_DIR] [measure.sh options...]
@@ -27,6 +31,9 @@ export S=${S:-60}
 work=$(mktemp -d /tmp/pipe-vs-peers.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp "$root/bench/reference_pipe.cfg" "$work/reference_pipe.cfg"
+# The default method: the CPU cell's flags without the counter option (0x100).
+sed 's/^\(cell000=cpuload,.*,\)264$/\18/' "$root/bench/reference_pipe.cfg" >"$work/reference_pipe_pt.cfg"
+grep -q '^cell000=cpuload,.*,8$' "$work/reference_pipe_pt.cfg" || { echo "reference_pipe.cfg: no CPU cell to switch" >&2; exit 2; }
 # Settings and pipes of a throw-away user: nothing of the real one is read or written.
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -36,7 +43,9 @@ for a in "$@"; do [ "$a" = -n ] && has_runs=1; done
 extra=()
 [ -z "$has_runs" ] && extra=(-n 2)
 
+version=${PIPE_VERSION:-tavix $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?')}
 "$peers/measure.sh" "${extra[@]}" "$@" \
-  --version "tvx_pipe=${PIPE_VERSION:-tavix $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?')}" \
-  --note "tvx_pipe=battery (not in the reference cells)" \
-  "tvx_pipe=env XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime $bin/tvx_pipe $work/reference_pipe.cfg"
+  --version "tvx_pipe=$version" --note "tvx_pipe=battery (not in the reference cells)" \
+  --version "tvx_pipe-pt=$version" --note "tvx_pipe-pt=battery; CPU cell on the default method" \
+  "tvx_pipe=env XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime $bin/tvx_pipe $work/reference_pipe.cfg" \
+  "tvx_pipe-pt=env XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime $bin/tvx_pipe $work/reference_pipe_pt.cfg"
