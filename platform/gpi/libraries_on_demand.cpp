@@ -1,0 +1,211 @@
+// FreeType, fontconfig and libpng are loaded when the graphics layer first calls them, not
+// when a program starts: a program that draws no text and writes no picture (the clock's
+// face) never maps them, which keeps about 0.6 MiB out of its resident memory. Every entry
+// point the layer uses is defined here under its own name and calls the library's own,
+// looked up once. Without the library the call fails as the library itself fails when it
+// has nothing to give (an error code, a null pointer or false), so no text is drawn.
+#include <dlfcn.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include <fontconfig/fontconfig.h>
+#include <png.h>
+
+#include <cstdarg>
+
+namespace {
+
+void* freetype() {
+  static void* const handle = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+  return handle;
+}
+void* fontconfig() {
+  static void* const handle = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+  return handle;
+}
+void* libpng() {
+  static void* const handle = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+  return handle;
+}
+
+// The library's own definition of `name`, null when the library or the name is missing.
+template <class F>
+F* entry(void* library, const char* name) {
+  return library ? reinterpret_cast<F*>(dlsym(library, name)) : nullptr;
+}
+
+constexpr FT_Error kNoFreeType = FT_Err_Cannot_Open_Resource;
+
+}  // namespace
+
+// ---- FreeType -------------------------------------------------------------------------------
+
+FT_Error FT_Init_FreeType(FT_Library* library) {
+  static const auto real = entry<decltype(FT_Init_FreeType)>(freetype(), "FT_Init_FreeType");
+  return real ? real(library) : kNoFreeType;
+}
+
+FT_Error FT_New_Face(FT_Library library, const char* path, FT_Long index, FT_Face* face) {
+  static const auto real = entry<decltype(FT_New_Face)>(freetype(), "FT_New_Face");
+  return real ? real(library, path, index, face) : kNoFreeType;
+}
+
+FT_Error FT_Done_Face(FT_Face face) {
+  static const auto real = entry<decltype(FT_Done_Face)>(freetype(), "FT_Done_Face");
+  return real ? real(face) : kNoFreeType;
+}
+
+FT_Error FT_Set_Pixel_Sizes(FT_Face face, FT_UInt width, FT_UInt height) {
+  static const auto real = entry<decltype(FT_Set_Pixel_Sizes)>(freetype(), "FT_Set_Pixel_Sizes");
+  return real ? real(face, width, height) : kNoFreeType;
+}
+
+FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
+  static const auto real = entry<decltype(FT_Get_Char_Index)>(freetype(), "FT_Get_Char_Index");
+  return real ? real(face, code) : 0;
+}
+
+FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
+  static const auto real = entry<decltype(FT_Load_Glyph)>(freetype(), "FT_Load_Glyph");
+  return real ? real(face, glyph, flags) : kNoFreeType;
+}
+
+FT_Error FT_Render_Glyph(FT_GlyphSlot slot, FT_Render_Mode mode) {
+  static const auto real = entry<decltype(FT_Render_Glyph)>(freetype(), "FT_Render_Glyph");
+  return real ? real(slot, mode) : kNoFreeType;
+}
+
+FT_Error FT_Property_Set(FT_Library library, const FT_String* module, const FT_String* name, const void* value) {
+  static const auto real = entry<decltype(FT_Property_Set)>(freetype(), "FT_Property_Set");
+  return real ? real(library, module, name, value) : kNoFreeType;
+}
+
+void FT_Outline_Transform(const FT_Outline* outline, const FT_Matrix* matrix) {
+  static const auto real = entry<decltype(FT_Outline_Transform)>(freetype(), "FT_Outline_Transform");
+  if (real) real(outline, matrix);
+}
+
+FT_Error FT_Outline_EmboldenXY(FT_Outline* outline, FT_Pos x, FT_Pos y) {
+  static const auto real = entry<decltype(FT_Outline_EmboldenXY)>(freetype(), "FT_Outline_EmboldenXY");
+  return real ? real(outline, x, y) : kNoFreeType;
+}
+
+void* FT_Get_Sfnt_Table(FT_Face face, FT_Sfnt_Tag tag) {
+  static const auto real = entry<decltype(FT_Get_Sfnt_Table)>(freetype(), "FT_Get_Sfnt_Table");
+  return real ? real(face, tag) : nullptr;
+}
+
+// ---- fontconfig -----------------------------------------------------------------------------
+
+FcBool FcInit() {
+  static const auto real = entry<decltype(FcInit)>(fontconfig(), "FcInit");
+  return real ? real() : FcFalse;
+}
+
+void FcFini() {
+  static const auto real = entry<decltype(FcFini)>(fontconfig(), "FcFini");
+  if (real) real();
+}
+
+FcPattern* FcPatternCreate() {
+  static const auto real = entry<decltype(FcPatternCreate)>(fontconfig(), "FcPatternCreate");
+  return real ? real() : nullptr;
+}
+
+void FcPatternDestroy(FcPattern* p) {
+  static const auto real = entry<decltype(FcPatternDestroy)>(fontconfig(), "FcPatternDestroy");
+  if (real) real(p);
+}
+
+FcBool FcPatternAddString(FcPattern* p, const char* object, const FcChar8* s) {
+  static const auto real = entry<decltype(FcPatternAddString)>(fontconfig(), "FcPatternAddString");
+  return real ? real(p, object, s) : FcFalse;
+}
+
+FcBool FcPatternAddInteger(FcPattern* p, const char* object, int i) {
+  static const auto real = entry<decltype(FcPatternAddInteger)>(fontconfig(), "FcPatternAddInteger");
+  return real ? real(p, object, i) : FcFalse;
+}
+
+FcBool FcPatternAddBool(FcPattern* p, const char* object, FcBool b) {
+  static const auto real = entry<decltype(FcPatternAddBool)>(fontconfig(), "FcPatternAddBool");
+  return real ? real(p, object, b) : FcFalse;
+}
+
+FcResult FcPatternGetString(const FcPattern* p, const char* object, int n, FcChar8** s) {
+  static const auto real = entry<decltype(FcPatternGetString)>(fontconfig(), "FcPatternGetString");
+  return real ? real(p, object, n, s) : FcResultNoMatch;
+}
+
+FcResult FcPatternGetInteger(const FcPattern* p, const char* object, int n, int* i) {
+  static const auto real = entry<decltype(FcPatternGetInteger)>(fontconfig(), "FcPatternGetInteger");
+  return real ? real(p, object, n, i) : FcResultNoMatch;
+}
+
+FcBool FcConfigSubstitute(FcConfig* config, FcPattern* p, FcMatchKind kind) {
+  static const auto real = entry<decltype(FcConfigSubstitute)>(fontconfig(), "FcConfigSubstitute");
+  return real ? real(config, p, kind) : FcFalse;
+}
+
+void FcDefaultSubstitute(FcPattern* pattern) {
+  static const auto real = entry<decltype(FcDefaultSubstitute)>(fontconfig(), "FcDefaultSubstitute");
+  if (real) real(pattern);
+}
+
+FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result) {
+  static const auto real = entry<decltype(FcFontMatch)>(fontconfig(), "FcFontMatch");
+  if (real) return real(config, p, result);
+  if (result) *result = FcResultNoMatch;
+  return nullptr;
+}
+
+FcFontSet* FcFontList(FcConfig* config, FcPattern* p, FcObjectSet* os) {
+  static const auto real = entry<decltype(FcFontList)>(fontconfig(), "FcFontList");
+  return real ? real(config, p, os) : nullptr;
+}
+
+void FcFontSetDestroy(FcFontSet* s) {
+  static const auto real = entry<decltype(FcFontSetDestroy)>(fontconfig(), "FcFontSetDestroy");
+  if (real) real(s);
+}
+
+FcObjectSet* FcObjectSetBuild(const char* first, ...) {
+  static const auto real = entry<decltype(FcObjectSetVaBuild)>(fontconfig(), "FcObjectSetVaBuild");
+  if (!real) return nullptr;
+  va_list rest;
+  va_start(rest, first);
+  FcObjectSet* set = real(first, rest);
+  va_end(rest);
+  return set;
+}
+
+void FcObjectSetDestroy(FcObjectSet* os) {
+  static const auto real = entry<decltype(FcObjectSetDestroy)>(fontconfig(), "FcObjectSetDestroy");
+  if (real) real(os);
+}
+
+// ---- libpng ---------------------------------------------------------------------------------
+
+int png_image_begin_read_from_file(png_imagep image, const char* file_name) {
+  static const auto real = entry<decltype(png_image_begin_read_from_file)>(libpng(), "png_image_begin_read_from_file");
+  return real ? real(image, file_name) : 0;
+}
+
+int png_image_finish_read(png_imagep image, png_const_colorp background, void* buffer, png_int_32 row_stride,
+                          void* colormap) {
+  static const auto real = entry<decltype(png_image_finish_read)>(libpng(), "png_image_finish_read");
+  return real ? real(image, background, buffer, row_stride, colormap) : 0;
+}
+
+int png_image_write_to_file(png_imagep image, const char* file, int convert_to_8bit, const void* buffer,
+                            png_int_32 row_stride, const void* colormap) {
+  static const auto real = entry<decltype(png_image_write_to_file)>(libpng(), "png_image_write_to_file");
+  return real ? real(image, file, convert_to_8bit, buffer, row_stride, colormap) : 0;
+}
+
+void png_image_free(png_imagep image) {
+  static const auto real = entry<decltype(png_image_free)>(libpng(), "png_image_free");
+  if (real) real(image);
+}
