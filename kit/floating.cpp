@@ -73,7 +73,8 @@ void Floating::tick(int topmost, POINTL pointer, SIZEL size, bool pointer_known)
 
 void Floating::tick(int topmost, SIZEL size) {
   POINTL at{};
-  const bool known = pointer_in(frame_, at);
+  // Only the pop-up modes look at the pointer: the others ask the display nothing.
+  const bool known = pops_up(topmost) && pointer_in(frame_, at);
   tick(topmost, at, size, known);
 }
 
