@@ -186,28 +186,6 @@ void FcObjectSetDestroy(FcObjectSet* os) {
   if (real) real(os);
 }
 
-FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result) {
-  static const auto real = entry<decltype(FcFontSort)>(fontconfig(), "FcFontSort");
-  if (real) return real(config, p, trim, csp, result);
-  if (result) *result = FcResultNoMatch;
-  return nullptr;
-}
-
-FcResult FcPatternGetBool(const FcPattern* p, const char* object, int n, FcBool* b) {
-  static const auto real = entry<decltype(FcPatternGetBool)>(fontconfig(), "FcPatternGetBool");
-  return real ? real(p, object, n, b) : FcResultNoMatch;
-}
-
-FcResult FcPatternGetCharSet(const FcPattern* p, const char* object, int n, FcCharSet** c) {
-  static const auto real = entry<decltype(FcPatternGetCharSet)>(fontconfig(), "FcPatternGetCharSet");
-  return real ? real(p, object, n, c) : FcResultNoMatch;
-}
-
-FcBool FcCharSetHasChar(const FcCharSet* c, FcChar32 ucs4) {
-  static const auto real = entry<decltype(FcCharSetHasChar)>(fontconfig(), "FcCharSetHasChar");
-  return real ? real(c, ucs4) : FcFalse;
-}
-
 // ---- libpng ---------------------------------------------------------------------------------
 
 int png_image_begin_read_from_file(png_imagep image, const char* file_name) {
