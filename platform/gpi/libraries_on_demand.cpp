@@ -144,6 +144,21 @@ FcResult FcPatternGetInteger(const FcPattern* p, const char* object, int n, int*
   return real ? real(p, object, n, i) : FcResultNoMatch;
 }
 
+FcResult FcPatternGetBool(const FcPattern* p, const char* object, int n, FcBool* b) {
+  static const auto real = entry<decltype(FcPatternGetBool)>(fontconfig(), "FcPatternGetBool");
+  return real ? real(p, object, n, b) : FcResultNoMatch;
+}
+
+FcResult FcPatternGetCharSet(const FcPattern* p, const char* object, int n, FcCharSet** c) {
+  static const auto real = entry<decltype(FcPatternGetCharSet)>(fontconfig(), "FcPatternGetCharSet");
+  return real ? real(p, object, n, c) : FcResultNoMatch;
+}
+
+FcBool FcCharSetHasChar(const FcCharSet* c, FcChar32 ucs4) {
+  static const auto real = entry<decltype(FcCharSetHasChar)>(fontconfig(), "FcCharSetHasChar");
+  return real ? real(c, ucs4) : FcFalse;
+}
+
 FcBool FcConfigSubstitute(FcConfig* config, FcPattern* p, FcMatchKind kind) {
   static const auto real = entry<decltype(FcConfigSubstitute)>(fontconfig(), "FcConfigSubstitute");
   return real ? real(config, p, kind) : FcFalse;
@@ -157,6 +172,13 @@ void FcDefaultSubstitute(FcPattern* pattern) {
 FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result) {
   static const auto real = entry<decltype(FcFontMatch)>(fontconfig(), "FcFontMatch");
   if (real) return real(config, p, result);
+  if (result) *result = FcResultNoMatch;
+  return nullptr;
+}
+
+FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result) {
+  static const auto real = entry<decltype(FcFontSort)>(fontconfig(), "FcFontSort");
+  if (real) return real(config, p, trim, csp, result);
   if (result) *result = FcResultNoMatch;
   return nullptr;
 }
