@@ -10,34 +10,31 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   exec "$@"
 fi
 
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-if [ -z "$display" ]; then
-  echo "!! no free X display number: X11 tests will be SKIPPED" >&2
-  unset DISPLAY
-  exec "$@"
-fi
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/tmp/tavix-xvfb.log 2>&1 &
+# Xvfb picks a free display number itself and writes it to a descriptor (-displayfd), so
+# two of these started at once never share one display.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/tmp/tavix-xvfb.log 2>&1 &
 xvfb_pid=$!
 wm_pid=""
 cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
+  rm -f "$number_file"
 }
 trap cleanup EXIT
 
+display=""
 for _ in $(seq 1 100); do
-  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+  number=$(head -n1 "$number_file")
+  if [ -n "$number" ]; then
+    display=":$number"
+    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+  fi
+  kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.1
 done
-if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
+if [ -z "$display" ] || ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
   echo "!! Xvfb did not start: X11 tests will be SKIPPED" >&2
   unset DISPLAY
   "$@"
