@@ -127,7 +127,9 @@ std::unique_ptr<TlsSession> TlsSession::connect(int socket, const char* host, PF
   SSL_CTX* context = client_context();
   if (!method || !context || !host || !send || !recv) {
     if (context) SSL_CTX_free(context);
-    say(reason, reason_size, "TLS is not available", "no trusted certificates");
+    // Without the library its error text says so; with it, the certificates were the reason.
+    const char* why = ERR_reason_error_string(ERR_peek_last_error());
+    say(reason, reason_size, "TLS is not available", why ? why : "no trusted certificates");
     return nullptr;
   }
   auto state = std::make_unique<State>();
