@@ -88,6 +88,10 @@ if [ -z "$deb" ]; then
 else
   dpkg-deb -f "$deb" Package Version Architecture Depends >"$scratch/fields"
   grep -q "^Depends:.*libx11" "$scratch/fields" || fail "the package does not depend on the X library: $(cat "$scratch/fields")"
+  # The libraries loaded at their first call, which no linker records.
+  for lib in libssl3 libfreetype6 libfontconfig1 libpng16-16 libasound2; do
+    grep -q "^Depends:.*$lib" "$scratch/fields" || fail "the package does not depend on $lib: $(cat "$scratch/fields")"
+  done
   root=$scratch/root
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   touch "$root/var/lib/dpkg/status"
