@@ -1,8 +1,8 @@
-// libFuzzer target: any bytes (up to the first NUL) as a mail cell's mailbox specification,
+// libFuzzer target: any bytes (up to the first NUL) as a mail cell's mailbox text,
 // "user:password@host:port". Checks that the parts lie in the working copy as the
-// specification's own text, and that the set-up dialog's round trip loses nothing: the
+// mailbox text's own characters, and that the set-up dialog's round trip loses nothing: the
 // masked form hides the password a check sends, and left as shown it gives back the stored
-// specification.
+// mailbox text.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,11 +26,11 @@ bool in_copy(const Mailbox& box, const char* part) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  const std::string specification = input.substr(0, input.find('\0'));
-  const std::string cut = specification.substr(0, kMailboxCopySize - 1);
+  const std::string mailbox_text = input.substr(0, input.find('\0'));
+  const std::string cut = mailbox_text.substr(0, kMailboxCopySize - 1);
 
   Mailbox box;
-  parse_mailbox(specification.c_str(), box);
+  parse_mailbox(mailbox_text.c_str(), box);
   require(in_copy(box, box.host));
   if (box.user) require(box.user == box.copy && cut.compare(0, std::strlen(box.user), box.user) == 0);
   if (box.password) {
@@ -41,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (box.host != box.copy) require(cut.compare(box.host - box.copy, std::strlen(box.host), box.host) == 0);
 
   // The password a check would send is masked from its first character on.
-  const std::string shown = masked_mailbox(specification.c_str());
+  const std::string shown = masked_mailbox(mailbox_text.c_str());
   if (box.password) require(shown.compare(static_cast<size_t>(box.password - box.copy), std::strlen(kPasswordMask), kPasswordMask) == 0);
-  require(unmasked_mailbox(shown.c_str(), specification.c_str()) == specification);
+  require(unmasked_mailbox(shown.c_str(), mailbox_text.c_str()) == mailbox_text);
   // A password typed over the mask is taken as typed.
   if (box.password && std::strcmp(box.password, kPasswordMask) != 0) {
-    const std::string retyped = specification.substr(0, box.password - box.copy) + "new" +
-                                specification.substr(box.password - box.copy + std::strlen(box.password));
-    require(unmasked_mailbox(retyped.c_str(), specification.c_str()) == retyped);
+    const std::string retyped = mailbox_text.substr(0, box.password - box.copy) + "new" +
+                                mailbox_text.substr(box.password - box.copy + std::strlen(box.password));
+    require(unmasked_mailbox(retyped.c_str(), mailbox_text.c_str()) == retyped);
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // The Pipe Monitor as one object: settings, the cell table, the bar and description
-// windows, the worker threads and the optional entry points. What the Parts keep
-// program-wide lives here; main() makes one, tests make their own. The operations below
+// windows, the worker threads and the optional entry points. Everything the program keeps
+// for its whole run lives here; main() makes one, tests make their own. The operations below
 // are those the bar window, the engine's messages and the settings pages share.
 #pragma once
 

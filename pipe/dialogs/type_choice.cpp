@@ -83,12 +83,12 @@ void show_controls(HWND page, LONG t, bool perfsyscall) {
   show_item(page, IDC_DATA_LIST, has_field(t, 'L'));
   show_item(page, IDC_MAILBOX, t == TYPE_POP3PEEK);
   WinSetDlgItemText(page, IDC_DATA_LABEL, CELLTYPES[t].data_label);
-  // The mailbox specification holds the password: its field never shows it.
+  // The mailbox text holds the password: its field never shows it.
   WinSetWindowBits(WinWindowFromID(page, IDC_DATA), QWL_STYLE, t == TYPE_POP3PEEK ? ES_UNREADABLE : 0, ES_UNREADABLE);
   if (t == TYPE_POP3PEEK) {
-    char specification[kCommandSize];
-    read_item(page, IDC_DATA, specification);
-    show_mailbox(page, specification);
+    char mailbox_text[kCommandSize];
+    read_item(page, IDC_DATA, mailbox_text);
+    show_mailbox(page, mailbox_text);
   }
   for (int k = 0; k < 4; ++k) {
     const char* text = option_text(t, k, perfsyscall);
@@ -138,8 +138,8 @@ void show_proposal(HWND page, const Proposal& p) {
 
 }  // namespace
 
-void show_mailbox(HWND page, const char* specification) {
-  const std::string shown = "Mailbox: " + masked_mailbox(specification);
+void show_mailbox(HWND page, const char* mailbox_text) {
+  const std::string shown = "Mailbox: " + masked_mailbox(mailbox_text);
   WinSetDlgItemText(page, IDC_MAILBOX, shown.c_str());
 }
 

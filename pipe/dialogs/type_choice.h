@@ -17,7 +17,7 @@ void choose_type(HWND page, CellEdit& edit, LONG entry);
 void propose_texts(HWND page, const CELL& record);
 // The mailbox of a POP3 cell as the line under its unreadable field shows it: user, host
 // and port, the password masked.
-void show_mailbox(HWND page, const char* specification);
+void show_mailbox(HWND page, const char* mailbox_text);
 // The drive or interface list's selection changed.
 void choose_list_entry(HWND page, CellEdit& edit);
 

@@ -1,4 +1,4 @@
-// Taking a mailbox specification apart in its working copy, and masking its password.
+// Taking a mailbox text apart in its working copy, and masking its password.
 #include "pipe/sources/mailbox.h"
 
 #include <cstdlib>
@@ -9,8 +9,8 @@ namespace tvx::pipe {
 
 namespace {
 
-// Where the password stands in the specification: [begin, end) of its characters, or
-// begin == end == npos without one. The whole specification counts, not only the 111
+// Where the password stands in the mailbox text: [begin, end) of its characters, or
+// begin == end == npos without one. The whole mailbox text counts, not only the 111
 // characters a check reads: a password running past them is hidden all the same, and the
 // masked form, longer than the stored one when the password is shorter than the mask, still
 // gives its password back.
@@ -19,8 +19,8 @@ struct Span {
   size_t end = std::string::npos;
 };
 
-Span password_span(const char* specification) {
-  const std::string_view text = specification ? specification : "";
+Span password_span(const char* mailbox_text) {
+  const std::string_view text = mailbox_text ? mailbox_text : "";
   const size_t at = text.rfind('@');
   const size_t colon = text.find(':');
   if (at == std::string_view::npos || colon == std::string_view::npos || colon > at) return {};
@@ -29,12 +29,12 @@ Span password_span(const char* specification) {
 
 }  // namespace
 
-void parse_mailbox(const char* specification, Mailbox& box) {
+void parse_mailbox(const char* mailbox_text, Mailbox& box) {
   box.user = nullptr;
   box.password = nullptr;
   box.port = kPop3Port;
   box.host = box.copy;
-  std::strncpy(box.copy, specification ? specification : "", kMailboxCopySize - 1);
+  std::strncpy(box.copy, mailbox_text ? mailbox_text : "", kMailboxCopySize - 1);
   box.copy[kMailboxCopySize - 1] = '\0';
 
   char* at = std::strrchr(box.copy, '@');
@@ -56,9 +56,9 @@ void parse_mailbox(const char* specification, Mailbox& box) {
   }
 }
 
-std::string masked_mailbox(const char* specification) {
-  std::string shown(specification ? specification : "");
-  const Span span = password_span(specification);
+std::string masked_mailbox(const char* mailbox_text) {
+  std::string shown(mailbox_text ? mailbox_text : "");
+  const Span span = password_span(mailbox_text);
   if (span.begin != std::string::npos) shown.replace(span.begin, span.end - span.begin, kPasswordMask);
   return shown;
 }

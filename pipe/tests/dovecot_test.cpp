@@ -32,7 +32,7 @@ TEST_F(DovecotTest, ClearText) {
   const int port = server_->pop3_port();
   struct Case {
     const char* what;
-    std::string specification;
+    std::string mailbox_text;
     ULONG flags;
     const char* text;
   };
@@ -49,7 +49,7 @@ TEST_F(DovecotTest, ClearText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(check(add(c.specification, c.flags)), c.text) << server_->log();
+    EXPECT_EQ(check(add(c.mailbox_text, c.flags)), c.text) << server_->log();
   }
 }
 

@@ -20,14 +20,14 @@ class MailCellTest : public ::testing::Test {
   }
   ~MailCellTest() override { free_entry_points(bindings_); }
 
-  // A mail cell of this specification and these options (CELL_ENABLED added), logging into
+  // A mail cell of this mailbox text and these options (CELL_ENABLED added), logging into
   // a buffer; its index.
-  size_t add(const std::string& specification, ULONG flags) {
+  size_t add(const std::string& mailbox_text, ULONG flags) {
     CELL c;
     c.type = TYPE_POP3PEEK;
     c.flags = CELL_ENABLED | flags;
     c.refresh = 60;
-    specification.copy(c.data, sizeof c.data - 1);
+    mailbox_text.copy(c.data, sizeof c.data - 1);
     c.work->log.capacity = 8192;
     c.work->log.buffer = std::make_unique<char[]>(c.work->log.capacity);
     return table_.append(std::move(c));

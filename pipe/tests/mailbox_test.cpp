@@ -1,4 +1,4 @@
-// The mailbox specification taken apart, and its masked form in the set-up dialog.
+// The mailbox text taken apart, and its masked form in the set-up dialog.
 #include "pipe/sources/mailbox.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 TEST(ParseMailbox, Table) {
   struct Case {
-    const char* specification;
+    const char* mailbox_text;
     const char* user;  // null: none
     const char* password;
     const char* host;
@@ -34,9 +34,9 @@ TEST(ParseMailbox, Table) {
       {"", nullptr, nullptr, "", 110},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.specification);
+    SCOPED_TRACE(c.mailbox_text);
     Mailbox box;
-    parse_mailbox(c.specification, box);
+    parse_mailbox(c.mailbox_text, box);
     EXPECT_EQ(box.user ? std::string(box.user) : "(none)", c.user ? c.user : "(none)");
     EXPECT_EQ(box.password ? std::string(box.password) : "(none)", c.password ? c.password : "(none)");
     EXPECT_STREQ(box.host, c.host);
@@ -44,7 +44,7 @@ TEST(ParseMailbox, Table) {
   }
 }
 
-TEST(ParseMailbox, ALongSpecificationIsCutTo111Characters) {
+TEST(ParseMailbox, ALongMailboxTextIsCutTo111Characters) {
   const std::string host(200, 'h');
   Mailbox box;
   parse_mailbox(("bob:pw@" + host + ":995").c_str(), box);
@@ -59,14 +59,14 @@ TEST(MaskedMailbox, ThePasswordNeverShowsAndComesBackUnlessRetyped) {
   EXPECT_EQ(unmasked_mailbox(shown.c_str(), stored), stored);
   // The host changed, the mask kept: the stored password stays.
   EXPECT_EQ(unmasked_mailbox("bob@home:********@pop.other.org", stored), "bob@home:s3cr:t@pop.other.org");
-  // A typed password is taken as typed; so is a specification without one.
+  // A typed password is taken as typed; so is a mailbox text without one.
   EXPECT_EQ(unmasked_mailbox("bob@home:new@pop.example.org", stored), "bob@home:new@pop.example.org");
   EXPECT_EQ(unmasked_mailbox("bob@pop.example.org", stored), "bob@pop.example.org");
   EXPECT_EQ(masked_mailbox("pop.example.org:110"), "pop.example.org:110");
   EXPECT_EQ(unmasked_mailbox("bob:********@host", "host"), "bob:********@host");
 }
 
-TEST(MaskedMailbox, LongSpecificationsAreMaskedWhole) {
+TEST(MaskedMailbox, LongMailboxTextsAreMaskedWhole) {
   // The mask, longer than the password, takes the masked form past 111 characters (115): it
   // must still give the password back.
   const std::string user(104, 'u');

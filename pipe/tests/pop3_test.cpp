@@ -65,10 +65,10 @@ std::map<std::string, std::string> with(std::map<std::string, std::string> repli
 
 class Pop3Test : public ::testing::Test {
  protected:
-  // Runs one check of the specification with these flags; the cell's text.
-  std::string check(ScriptedServer& server, const char* specification, ULONG flags, LONG tls_port = 995) {
+  // Runs one check of the mailbox text with these flags; the cell's text.
+  std::string check(ScriptedServer& server, const char* mailbox_text, ULONG flags, LONG tls_port = 995) {
     cell_.flags = flags;
-    parse_mailbox(specification, box_);
+    parse_mailbox(mailbox_text, box_);
     char text[kTextSize] = {};
     MailCheck check{cell_, log_, query_country, texts_, box_, MailOptions{tls_port}, text};
     converse(check, server, true);
@@ -187,7 +187,7 @@ TEST_F(Pop3Test, TlsIsUsedWheneverOfferedAndNeverDroppedForClearText) {
   struct Refused {
     const char* what;
     std::map<std::string, std::string> replies;
-    const char* specification;
+    const char* mailbox_text;
     bool tls_works;
     const char* reason;
   };
@@ -203,7 +203,7 @@ TEST_F(Pop3Test, TlsIsUsedWheneverOfferedAndNeverDroppedForClearText) {
     log_.buffer[0] = '\0';
     ScriptedServer server("+OK ready\r\n", r.replies);
     server.tls_works = r.tls_works;
-    EXPECT_EQ(check(server, r.specification, kErrors | CELL_LOG), "can't reach pop.example.org");
+    EXPECT_EQ(check(server, r.mailbox_text, kErrors | CELL_LOG), "can't reach pop.example.org");
     EXPECT_EQ(server.sent.find("USER"), std::string::npos);
     EXPECT_EQ(server.sent.find("PASS"), std::string::npos);
     EXPECT_NE(log_lines().find("TLS with pop.example.org failed: "), std::string::npos) << log_lines();
