@@ -97,6 +97,10 @@ TEST_F(Desktop, TheActiveWindowFollowsEveryChangeOnceTheSwitchListIsWatched) {
   ASSERT_TRUE(raw->sync_with_window_manager());
   ASSERT_TRUE(pump_until([&] { return entry_titled("tavix-active-first") && entry_titled("tavix-active-second"); }));
   auto active = [] { return win::foreign_id(WinQueryActiveWindow(HWND_DESKTOP)); };
+  // The window manager gives the newest window the focus and announces it on the root once
+  // the server has told it the focus moved, which may come after it answered the sync; let
+  // that settle first, or its write lands between the test's own.
+  pump_until([&] { return active() == second; }, 2000);
 
   // Changed, and the change not yet handled by the loop: a reply of ours that came after
   // the server's notice brought it in, so the kept answer must not be given.
