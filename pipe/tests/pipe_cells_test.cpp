@@ -226,19 +226,25 @@ TEST_F(Listener, QuickResumesAreRationedUntilTheTick) {
   PipeListener listener;
   const size_t cell = add("\\PIPE\\RATION");
   listener.open(table_[cell], sem_);
-  // More than the quick rounds take, so that every round leaves data behind.
-  std::thread writer([] { write_pipe("\\PIPE\\RATION", std::string(200000, 'x')); });
-  for (int r = 0; r < kQuickResumes; ++r) {
+  // One writer stays connected and tops the pipe up before every round with a piece more
+  // than a round takes, so every round leaves data behind however the threads are scheduled.
+  const int writer = open(tvx::dos::pipe_path("\\PIPE\\RATION").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const std::string top_up((kReadsPerPipe + 1) * kPipeReadBytes, 'x');
+  auto held_round = [&] {
+    ASSERT_EQ(write(writer, top_up.data(), top_up.size()), static_cast<ssize_t>(top_up.size()));
+    const size_t before = sink_.texts.size();
     round(listener);
+    ASSERT_EQ(sink_.texts.size() - before, static_cast<size_t>(kReadsPerPipe));
     for (int i = 0; i < kReadsPerPipe; ++i) listener.text_done(sem_);
-  }
-  round(listener);
-  for (int i = 0; i < kReadsPerPipe; ++i) listener.text_done(sem_);
+  };
+  for (int r = 0; r < kQuickResumes; ++r) held_round();
+  held_round();
   EXPECT_FALSE(posted());  // no more quick resumes: the main thread's queue runs empty
   listener.tick(sem_);
   EXPECT_TRUE(posted());
-  listener.close(table_[cell]);  // the writer's end breaks
-  writer.join();
+  listener.close(table_[cell]);
+  close(writer);
 }
 
 }  // namespace
