@@ -54,15 +54,18 @@ bool X11Backend::refresh_client_list() {
   // again. Idle, both are empty, and the kept list is answered without asking the server.
   if (c_->has_unread_events()) client_list_.reset();
   if (client_list_) return false;
-  if (!watching_root_properties_) {
-    // From the first use on, the root's property changes say when the list must be read
-    // again (a program that never asks for the switch list is not woken by them).
-    XSelectInput(dpy(), c_->root(), StructureNotifyMask | PropertyChangeMask);
-    watching_root_properties_ = true;
-    active_.reset();  // read before the watch began: a change since would go unannounced
-  }
+  watch_root_properties();
   client_list_ = read_items(*c_, c_->root(), c_->atoms().NET_CLIENT_LIST, XA_WINDOW, kMaxWindows);
   return true;
+}
+
+void X11Backend::watch_root_properties() {
+  // From the first use on, the root's property changes say when the lists kept from it
+  // must be read again (a program that never asks for them is not woken by them).
+  if (watching_root_properties_) return;
+  XSelectInput(dpy(), c_->root(), StructureNotifyMask | PropertyChangeMask);
+  watching_root_properties_ = true;
+  active_.reset();  // read before the watch began: a change since would go unannounced
 }
 
 const std::string& X11Backend::title_of(::Window xid) {

@@ -201,6 +201,7 @@ void X11Backend::on_property(const XEvent& e, std::vector<CoreWork>& work) {
   if (e.xproperty.window == c_->root()) {
     if (e.xproperty.atom == c_->atoms().NET_CLIENT_LIST) client_list_.reset();
     if (e.xproperty.atom == c_->atoms().NET_ACTIVE_WINDOW) active_.reset();
+    if (e.xproperty.atom == c_->atoms().NET_CLIENT_LIST_STACKING) stacking_top_.reset();
     return;
   }
   if (Top* t = top_by_xid(e.xproperty.window)) {

@@ -16,6 +16,15 @@ std::vector<::Window> X11Backend::stacking_order() {
   return std::vector<::Window>(items.begin(), items.end());
 }
 
+::Window X11Backend::stacking_top() {
+  if (!stacking_top_) {
+    watch_root_properties();  // before the read: a change after it is announced
+    const std::vector<::Window> order = stacking_order();
+    stacking_top_ = order.empty() ? 0 : order.back();
+  }
+  return *stacking_top_;
+}
+
 HWND X11Backend::window_above(HWND top) {
   ::Window above = 0;
   HWND ours = 0;
@@ -91,6 +100,9 @@ void X11Backend::top_restacked(HWND top, HWND behind) {
     return;
   }
   if (special) {
+    // A window manager rewrites its stacking list at every raise, changed or not, and so
+    // wakes every program that watches the root: a window it shows on top already is left.
+    if (!t->override_redirect && stacking_top() == t->xid) return;
     XRaiseWindow(dpy(), t->xid);
     return;
   }

@@ -177,6 +177,8 @@ class X11Backend final : public win::Backend {
 
   // stacking.cpp
   std::vector<::Window> stacking_order();  // bottom first, managed windows with a WM
+  // The last window of the stacking order, read again only after the list changed.
+  ::Window stacking_top();
   void raise(::Window xid, bool managed);
   void put_behind(Top& t, ::Window sibling);
 
@@ -206,6 +208,8 @@ class X11Backend final : public win::Backend {
   // Keeps client_list_, the window manager's _NET_CLIENT_LIST, read again only when the
   // server may have announced a change; true when it was read just now.
   bool refresh_client_list();
+  // From the first call on, the root's property changes are reported to the pump.
+  void watch_root_properties();
 
   std::unique_ptr<Connection> c_;
   std::mutex mutex_;
@@ -230,6 +234,7 @@ class X11Backend final : public win::Backend {
   std::map<::Window, HSWITCH> switch_handles_;
   std::optional<std::vector<unsigned long>> client_list_;  // empty until read, or once changed
   bool watching_root_properties_ = false;
+  std::optional<::Window> stacking_top_;  // kept while the root's properties are watched
   std::optional<::Window> active_;  // the root's _NET_ACTIVE_WINDOW, kept while watched
   int xres_ = -1;  // the X Resource extension: -1 not asked yet, 0 missing, 1 there
   // The switch list as last built, kept while the client list was not read again, no known
