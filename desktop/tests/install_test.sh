@@ -89,7 +89,7 @@ else
   dpkg-deb -f "$deb" Package Version Architecture Depends >"$scratch/fields"
   grep -q "^Depends:.*libx11" "$scratch/fields" || fail "the package does not depend on the X library: $(cat "$scratch/fields")"
   # The libraries loaded at their first call, which no linker records.
-  for lib in libssl3 libfreetype6 libfontconfig1 libpng16-16 libasound2; do
+  for lib in libssl3 libfreetype6 libfontconfig1 libpng16-16 libasound2 libxrandr2 libxres1; do
     grep -q "^Depends:.*$lib" "$scratch/fields" || fail "the package does not depend on $lib: $(cat "$scratch/fields")"
   done
   root=$scratch/root
