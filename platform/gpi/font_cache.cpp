@@ -2,12 +2,15 @@
 // its pixel metrics, and rendering glyphs (hinted, grayscale anti-aliased), each once.
 // Bold and italic that a file lacks are made by thickening and shearing its outlines.
 // Characters a face lacks are rendered from a stand-in face (Font::stand_in_locked).
+// FreeType is let go after a run of texts that needed no new glyph (after_text_locked).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_MODULE_H
 #include FT_DRIVER_H
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +31,8 @@ constexpr int kMaxLineHeight = 256;
 struct FontCache {
   std::mutex lock;  // guards FreeType, the table and every font's glyphs
   FT_Library library = nullptr;
+  bool rendered = false;  // a glyph was made or a face opened since the last text ended
+  int quiet_texts = 0;    // texts in a row since then that needed no FreeType
   // file, face index, embolden, slant, line height, ascender of a stand-in (0: none)
   std::map<std::tuple<std::string, int, bool, bool, int, int>, std::unique_ptr<Font>> fonts;
 };
@@ -88,21 +93,50 @@ bool is_invisible_format(char32_t c) {
   return false;
 }
 
+// FreeType's library, started (and loaded) when none is (cache lock held).
+FT_Library library_locked(FontCache& c) {
+  c.rendered = true;
+  if (c.library == nullptr) {
+    if (FT_Init_FreeType(&c.library) != 0) {
+      c.library = nullptr;
+      return nullptr;
+    }
+    // The classic bytecode interpreter hints stems in both directions: one-pixel stems,
+    // crisp at the 8 to 13 pixel sizes the programs use.
+    FT_UInt version = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(c.library, "truetype", "interpreter-version", &version);
+  }
+  return c.library;
+}
+
+// After each text: once enough texts in a row were served from kept glyphs, every face is
+// closed and FreeType unloaded; the fonts keep their glyphs and measures (cache lock held).
+void after_text_locked(FontCache& c) {
+  if (c.rendered) {
+    c.rendered = false;
+    c.quiet_texts = 0;
+    return;
+  }
+  if (c.library == nullptr || ++c.quiet_texts < kTextsBeforeLettingGo) return;
+  for (auto& [key, font] : c.fonts)
+    if (font) font->close_face_locked();
+  FT_Done_FreeType(c.library);
+  c.library = nullptr;
+  c.quiet_texts = 0;
+  unload_freetype();
+  malloc_trim(0);  // the faces' tables leave holes in the heap
+}
+
 // The font of a face at a line height, opened on first use (cache lock held); null when
 // the file cannot be used, which is remembered too.
 Font* open_font_locked(FontCache& c, const FaceChoice& face, int line_height, int stand_in_ascender) {
   const auto key = std::make_tuple(face.file, face.index, face.embolden, face.slant, line_height, stand_in_ascender);
   if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second.get();
   std::unique_ptr<Font>& slot = c.fonts[key];
-  if (c.library == nullptr) {
-    if (FT_Init_FreeType(&c.library) != 0) return nullptr;
-    // The classic bytecode interpreter hints stems in both directions: one-pixel stems,
-    // crisp at the 8 to 13 pixel sizes the programs use.
-    FT_UInt version = TT_INTERPRETER_VERSION_35;
-    FT_Property_Set(c.library, "truetype", "interpreter-version", &version);
-  }
+  FT_Library library = library_locked(c);
+  if (library == nullptr) return nullptr;
   FT_Face ft = nullptr;
-  if (FT_New_Face(c.library, face.file.c_str(), face.index, &ft) != 0) return nullptr;
+  if (FT_New_Face(library, face.file.c_str(), face.index, &ft) != 0) return nullptr;
   if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
     FT_Done_Face(ft);
     return nullptr;
@@ -115,6 +149,8 @@ Font* open_font_locked(FontCache& c, const FaceChoice& face, int line_height, in
 
 Font::Font(FT_FaceRec_* face, const FaceChoice& choice, int line_height, std::mutex& lock, int stand_in_ascender)
     : face_(face),
+      file_(choice.file),
+      index_(choice.index),
       embolden_(choice.embolden),
       slant_(choice.slant),
       bold_(choice.embolden || (face->style_flags & FT_STYLE_FLAG_BOLD)),
@@ -158,7 +194,24 @@ Font::Font(FT_FaceRec_* face, const FaceChoice& choice, int line_height, std::mu
   if (slant_) s.face += " Italic";
 }
 
-Font::~Font() { FT_Done_Face(face_); }
+Font::~Font() { close_face_locked(); }
+
+void Font::close_face_locked() {
+  if (face_ != nullptr) FT_Done_Face(face_);
+  face_ = nullptr;
+}
+
+bool Font::face_open_locked() {
+  FT_Library library = library_locked(cache());
+  if (face_ != nullptr || library == nullptr) return face_ != nullptr;
+  // The same file at the same size renders the same glyphs as before it was closed.
+  if (FT_New_Face(library, file_.c_str(), index_, &face_) != 0) {
+    face_ = nullptr;
+    return false;
+  }
+  FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size_.em));
+  return true;
+}
 
 const GlyphRef& Font::glyph_locked(char32_t c) {
   if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
@@ -169,7 +222,7 @@ const GlyphRef& Font::glyph_locked(char32_t c) {
 }
 
 Glyph Font::make_glyph_locked(char32_t c) {
-  if (is_control(c)) return Glyph{};
+  if (is_control(c) || !face_open_locked()) return Glyph{};
   const FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(c));
   if (index == 0) {
     if (is_invisible_format(c)) return Glyph{};
@@ -184,7 +237,8 @@ Font* Font::stand_in_locked(char32_t c) {
   if (!choice) return nullptr;
   Font* other = open_font_locked(cache(), *choice, size_.line_height, std::max(1, size_.ascender));
   // fontconfig's coverage and the face's own character map may disagree.
-  if (other == nullptr || FT_Get_Char_Index(other->face_, FT_ULong(c)) == 0) return nullptr;
+  if (other == nullptr || !other->face_open_locked() || FT_Get_Char_Index(other->face_, FT_ULong(c)) == 0)
+    return nullptr;
   return other;
 }
 
@@ -224,12 +278,14 @@ void Font::glyphs(std::u32string_view text, std::vector<GlyphRef>& out) {
   out.clear();
   out.reserve(text.size());
   for (char32_t c : text) out.push_back(glyph_locked(c));
+  after_text_locked(cache());
 }
 
 int Font::width(std::u32string_view text) {
   std::lock_guard guard(lock_);
   int w = 0;
   for (char32_t c : text) w += glyph_locked(c)->advance;
+  after_text_locked(cache());
   return w;
 }
 
@@ -241,5 +297,11 @@ Font* open_font(const FaceChoice& face, int line_height) {
 }
 
 Font* default_font() { return open_font(choose_face("Helv", false, false), 13); }
+
+bool freetype_in_use() {
+  FontCache& c = cache();
+  std::lock_guard guard(c.lock);
+  return c.library != nullptr;
+}
 
 }  // namespace tvx::gpi

@@ -1,7 +1,9 @@
 // Fonts for text output: face names resolved to font files through fontconfig (or one
 // file forced by TVX_FONT_FILE), opened with FreeType at the pixel size that gives the
 // wanted line height, with glyphs rendered once and kept. A character the face lacks is
-// drawn from the face fontconfig puts in for it. Thread-safe.
+// drawn from the face fontconfig puts in for it. Once a run of texts needed no new glyph,
+// FreeType is let go (faces closed, library unloaded) and loaded again for the next new
+// character. Thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +69,9 @@ struct FontSize {
   std::string family, face;
 };
 
+// Texts in a row measured or drawn from kept glyphs alone after which FreeType is let go.
+inline constexpr int kTextsBeforeLettingGo = 64;
+
 // One face at one pixel size. Glyph rendering and lookups take the font cache's lock,
 // which also guards FreeType (its faces are not thread-safe). A character the face has
 // no glyph for comes from a stand-in face (fallback_face()) opened at a size that fits
@@ -87,14 +92,20 @@ class Font {
   void glyphs(std::u32string_view text, std::vector<GlyphRef>& out);
   // Sum of the advances of `text`.
   int width(std::u32string_view text);
+  // Closes the FreeType face; the next glyph to render opens it again at the same size.
+  // The font cache's lock is held.
+  void close_face_locked();
 
  private:
+  bool face_open_locked();
   const GlyphRef& glyph_locked(char32_t c);
   Glyph make_glyph_locked(char32_t c);
   Glyph render_locked(unsigned index);
   Font* stand_in_locked(char32_t c);
 
-  FT_FaceRec_* face_;
+  FT_FaceRec_* face_;  // null while let go
+  std::string file_;
+  int index_;
   bool embolden_, slant_;
   bool bold_, italic_;  // the style asked for, which a stand-in face matches
   bool stand_in_;       // draws for another font: never looks further itself
@@ -108,5 +119,10 @@ class Font {
 Font* open_font(const FaceChoice& face, int line_height);
 // "Helv" at 13 pixels: the font of a space without a logical font.
 Font* default_font();
+// Whether FreeType is loaded for the fonts now.
+bool freetype_in_use();
+// Unloads FreeType after its last library was done; the next call into it loads it again.
+// The font cache's lock is held.
+void unload_freetype();
 
 }  // namespace tvx::gpi

@@ -2,8 +2,10 @@
 // when a program starts: a program that draws no text and writes no picture (the clock's
 // face) never maps them, which keeps about 0.6 MiB out of its resident memory. Every entry
 // point the layer uses is defined here under its own name and calls the library's own,
-// looked up once. Without the library the call fails as the library itself fails when it
-// has nothing to give (an error code, a null pointer or false), so no text is drawn.
+// looked up once (FreeType's at each load: the font cache lets it go again once its fonts
+// hold what the program shows, about 1 MiB with the libraries it brings). Without the
+// library the call fails as the library itself fails when it has nothing to give (an
+// error code, a null pointer or false), so no text is drawn.
 #include <dlfcn.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,12 +17,10 @@
 
 #include <cstdarg>
 
+#include "platform/gpi/fontcache.h"
+
 namespace {
 
-void* freetype() {
-  static void* const handle = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
-  return handle;
-}
 void* fontconfig() {
   static void* const handle = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
   return handle;
@@ -38,62 +38,123 @@ F* entry(void* library, const char* name) {
 
 constexpr FT_Error kNoFreeType = FT_Err_Cannot_Open_Resource;
 
+// FreeType's entry points while it is loaded. The font cache lets the library go again
+// once its fonts hold every glyph the program shows (tvx::gpi::unload_freetype), so they
+// are looked up at each load. Only the font cache calls FreeType, always under its lock,
+// which guards this table too.
+struct FreeType {
+  void* handle = nullptr;
+  bool missing = false;  // dlopen failed once: not tried again
+  decltype(FT_Init_FreeType)* init = nullptr;
+  decltype(FT_Done_FreeType)* done = nullptr;
+  decltype(FT_New_Face)* new_face = nullptr;
+  decltype(FT_Done_Face)* done_face = nullptr;
+  decltype(FT_Set_Pixel_Sizes)* set_pixel_sizes = nullptr;
+  decltype(FT_Get_Char_Index)* get_char_index = nullptr;
+  decltype(FT_Load_Glyph)* load_glyph = nullptr;
+  decltype(FT_Render_Glyph)* render_glyph = nullptr;
+  decltype(FT_Property_Set)* property_set = nullptr;
+  decltype(FT_Outline_Transform)* outline_transform = nullptr;
+  decltype(FT_Outline_EmboldenXY)* outline_embolden = nullptr;
+  decltype(FT_Get_Sfnt_Table)* get_sfnt_table = nullptr;
+};
+
+FreeType& freetype_table() {
+  static FreeType table;
+  return table;
+}
+
+const FreeType& freetype() {
+  FreeType& f = freetype_table();
+  if (f.handle != nullptr || f.missing) return f;
+  f.handle = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+  f.missing = f.handle == nullptr;
+  f.init = entry<decltype(FT_Init_FreeType)>(f.handle, "FT_Init_FreeType");
+  f.done = entry<decltype(FT_Done_FreeType)>(f.handle, "FT_Done_FreeType");
+  f.new_face = entry<decltype(FT_New_Face)>(f.handle, "FT_New_Face");
+  f.done_face = entry<decltype(FT_Done_Face)>(f.handle, "FT_Done_Face");
+  f.set_pixel_sizes = entry<decltype(FT_Set_Pixel_Sizes)>(f.handle, "FT_Set_Pixel_Sizes");
+  f.get_char_index = entry<decltype(FT_Get_Char_Index)>(f.handle, "FT_Get_Char_Index");
+  f.load_glyph = entry<decltype(FT_Load_Glyph)>(f.handle, "FT_Load_Glyph");
+  f.render_glyph = entry<decltype(FT_Render_Glyph)>(f.handle, "FT_Render_Glyph");
+  f.property_set = entry<decltype(FT_Property_Set)>(f.handle, "FT_Property_Set");
+  f.outline_transform = entry<decltype(FT_Outline_Transform)>(f.handle, "FT_Outline_Transform");
+  f.outline_embolden = entry<decltype(FT_Outline_EmboldenXY)>(f.handle, "FT_Outline_EmboldenXY");
+  f.get_sfnt_table = entry<decltype(FT_Get_Sfnt_Table)>(f.handle, "FT_Get_Sfnt_Table");
+  return f;
+}
+
 }  // namespace
+
+namespace tvx::gpi {
+
+void unload_freetype() {
+  FreeType& f = freetype_table();
+  if (f.handle != nullptr) dlclose(f.handle);
+  f = FreeType{};
+}
+
+}  // namespace tvx::gpi
 
 // ---- FreeType -------------------------------------------------------------------------------
 
 FT_Error FT_Init_FreeType(FT_Library* library) {
-  static const auto real = entry<decltype(FT_Init_FreeType)>(freetype(), "FT_Init_FreeType");
+  const auto real = freetype().init;
+  return real ? real(library) : kNoFreeType;
+}
+
+FT_Error FT_Done_FreeType(FT_Library library) {
+  const auto real = freetype().done;
   return real ? real(library) : kNoFreeType;
 }
 
 FT_Error FT_New_Face(FT_Library library, const char* path, FT_Long index, FT_Face* face) {
-  static const auto real = entry<decltype(FT_New_Face)>(freetype(), "FT_New_Face");
+  const auto real = freetype().new_face;
   return real ? real(library, path, index, face) : kNoFreeType;
 }
 
 FT_Error FT_Done_Face(FT_Face face) {
-  static const auto real = entry<decltype(FT_Done_Face)>(freetype(), "FT_Done_Face");
+  const auto real = freetype().done_face;
   return real ? real(face) : kNoFreeType;
 }
 
 FT_Error FT_Set_Pixel_Sizes(FT_Face face, FT_UInt width, FT_UInt height) {
-  static const auto real = entry<decltype(FT_Set_Pixel_Sizes)>(freetype(), "FT_Set_Pixel_Sizes");
+  const auto real = freetype().set_pixel_sizes;
   return real ? real(face, width, height) : kNoFreeType;
 }
 
 FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
-  static const auto real = entry<decltype(FT_Get_Char_Index)>(freetype(), "FT_Get_Char_Index");
+  const auto real = freetype().get_char_index;
   return real ? real(face, code) : 0;
 }
 
 FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
-  static const auto real = entry<decltype(FT_Load_Glyph)>(freetype(), "FT_Load_Glyph");
+  const auto real = freetype().load_glyph;
   return real ? real(face, glyph, flags) : kNoFreeType;
 }
 
 FT_Error FT_Render_Glyph(FT_GlyphSlot slot, FT_Render_Mode mode) {
-  static const auto real = entry<decltype(FT_Render_Glyph)>(freetype(), "FT_Render_Glyph");
+  const auto real = freetype().render_glyph;
   return real ? real(slot, mode) : kNoFreeType;
 }
 
 FT_Error FT_Property_Set(FT_Library library, const FT_String* module, const FT_String* name, const void* value) {
-  static const auto real = entry<decltype(FT_Property_Set)>(freetype(), "FT_Property_Set");
+  const auto real = freetype().property_set;
   return real ? real(library, module, name, value) : kNoFreeType;
 }
 
 void FT_Outline_Transform(const FT_Outline* outline, const FT_Matrix* matrix) {
-  static const auto real = entry<decltype(FT_Outline_Transform)>(freetype(), "FT_Outline_Transform");
+  const auto real = freetype().outline_transform;
   if (real) real(outline, matrix);
 }
 
 FT_Error FT_Outline_EmboldenXY(FT_Outline* outline, FT_Pos x, FT_Pos y) {
-  static const auto real = entry<decltype(FT_Outline_EmboldenXY)>(freetype(), "FT_Outline_EmboldenXY");
+  const auto real = freetype().outline_embolden;
   return real ? real(outline, x, y) : kNoFreeType;
 }
 
 void* FT_Get_Sfnt_Table(FT_Face face, FT_Sfnt_Tag tag) {
-  static const auto real = entry<decltype(FT_Get_Sfnt_Table)>(freetype(), "FT_Get_Sfnt_Table");
+  const auto real = freetype().get_sfnt_table;
   return real ? real(face, tag) : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/gpi/fontcache.h"
@@ -476,6 +477,37 @@ TEST(TextGlyphs, LayoutsKeepTheirGlyphsWhenTheFontStartsItsTableOver) {
   EXPECT_EQ(held[0]->coverage, kept.coverage);
   EXPECT_EQ(held[0]->advance, kept.advance);
   EXPECT_EQ(font->width(U"\u4E2Da\u2713"), width);
+}
+
+TEST(TextGlyphs, FreeTypeIsLetGoAfterARunOfKeptGlyphsAndBackForANewOne) {
+  ASSERT_TRUE(test::kFontPinned);
+  // Two fonts of the same file at the same size (named by two paths): glyphs one renders
+  // before FreeType is let go are what the other renders after it is loaded again.
+  FaceChoice face{test::kPinnedFont};
+  Font* before = open_font(face, 13);
+  face.file = "/usr/share/fonts/truetype/liberation/./LiberationSans-Regular.ttf";
+  Font* after = open_font(face, 13);
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(after, nullptr);
+  std::vector<GlyphRef> kept;
+  before->glyphs(U"Eg", kept);
+  ASSERT_TRUE(freetype_in_use());
+  for (int i = 0; i < kTextsBeforeLettingGo; ++i) EXPECT_EQ(before->width(U"Eg"), kept[0]->advance + kept[1]->advance);
+  EXPECT_FALSE(freetype_in_use());
+  std::vector<GlyphRef> again;
+  before->glyphs(U"gE", again);  // kept glyphs need no FreeType
+  EXPECT_FALSE(freetype_in_use());
+
+  after->glyphs(U"Eg", again);
+  EXPECT_TRUE(freetype_in_use());
+  ASSERT_EQ(again.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(again[i]->coverage, kept[i]->coverage) << i;
+    EXPECT_EQ(std::tie(again[i]->left, again[i]->top, again[i]->width, again[i]->rows, again[i]->advance),
+              std::tie(kept[i]->left, kept[i]->top, kept[i]->width, kept[i]->rows, kept[i]->advance))
+        << i;
+  }
+  EXPECT_EQ(after->size().em, before->size().em);
 }
 
 TEST(FaceNames, StandInsAreFontconfigsChoiceForTheCharacter) {
