@@ -19,7 +19,7 @@ struct ClockState {
   Settings settings;            // x and y are read only at start-up
   bool erase = false;           // draw the borders at the next paint
   kit::Floating floating;       // display on top, from WM_CREATE on
-  HBITMAP strips[4] = {};       // month strips 202..205
+  HBITMAP strips[4] = {};       // month strips 202..205, each loaded when first shown
   Canvas canvas;                // the face as last drawn (from WM_CREATE to WM_DESTROY)
   HWND menu = NULLHANDLE;       // pop-up menu 300
   std::string config_file;      // derived once from the program's path

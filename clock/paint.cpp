@@ -5,15 +5,24 @@
 // window in one piece.
 #include "clock/clock_window.h"
 #include "clock/layout.h"
+#include "clock/tvx_clock_res.h"
 #include "library/tavix.h"
 #include "platform/dos/datetime.h"
+#include "platform/gpi/gpi.h"
 #include "platform/win/win.h"
 
 namespace tvx::clk {
 namespace {
 
-HBITMAP strip_for(const ClockState& s) {
-  return s.strips[(s.settings.large ? 1 : 0) + (s.settings.monochrome ? 2 : 0)];
+// The month strip of the face's size and colours, loaded at its first use: most clocks
+// only ever show one of the four.
+HBITMAP strip_for(ClockState& s) {
+  const int i = (s.settings.large ? 1 : 0) + (s.settings.monochrome ? 2 : 0);
+  if (!s.strips[i]) {
+    const Metrics& m = metrics(s.settings.large);
+    s.strips[i] = GpiLoadBitmap(NULLHANDLE, NULLHANDLE, IDB_MONTHS_SMALL + i, 12 * m.month_width, m.month_height);
+  }
+  return s.strips[i];
 }
 
 // Where the cells lie depends on these three settings only.

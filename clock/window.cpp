@@ -15,11 +15,6 @@ MRESULT on_create(ClockState& s, HWND hwnd, MPARAM, MPARAM) {
   s.client = hwnd;
   s.frame = WinQueryWindow(hwnd, QW_PARENT);
   s.floating.attach(s.frame);
-  for (int i = 0; i < 4; ++i) {
-    const bool large = i & 1;
-    const Metrics& m = metrics(large);
-    s.strips[i] = GpiLoadBitmap(NULLHANDLE, NULLHANDLE, IDB_MONTHS_SMALL + i, 12 * m.month_width, m.month_height);
-  }
   s.canvas.open(window_width(true, true), window_height(true));  // room for the largest face
   load_menu(s);
   WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, ID_TIMER, 1000);
