@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/win/monitors.h"
+#include "platform/win/pointer.h"
 #include "platform/win/win.h"
 
 namespace tvx::kit {
@@ -34,6 +35,12 @@ void bind_to_corner(HWND frame, int corner, SIZEL size, CornerMove move) {
 }
 
 bool pointer_in(HWND frame, POINTL& at) {
+  // Off the frame since the desktop said so: a point outside it, without a round trip to
+  // the display every second.
+  if (win::pointer_known_outside(frame)) {
+    at = {-1, -1};
+    return true;
+  }
   POINTL pointer{};
   SWP swp{};
   if (!WinQueryPointerPos(HWND_DESKTOP, &pointer) || !WinQueryWindowPos(frame, &swp)) return false;

@@ -24,7 +24,8 @@ enum class CornerMove { KeepOrder, Raise };
 // that shows most of it); nothing for corner 0.
 void bind_to_corner(HWND frame, int corner, SIZEL size, CornerMove move);
 
-// The pointer in `frame`'s coordinates; false when either position cannot be read.
+// The pointer in `frame`'s coordinates (-1, -1 when the desktop said it is off the frame);
+// false when either position cannot be read.
 bool pointer_in(HWND frame, POINTL& at);
 
 // The raised flag and the window that lay just above the frame when it was last raised.

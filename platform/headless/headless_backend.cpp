@@ -51,6 +51,7 @@ class HeadlessBackend final : public win::Backend {
   }
 
   void set_capture(HWND) override {}
+  bool pointer_known_outside(HWND) override { return false; }
   POINTL pointer_position() override {
     std::lock_guard lock(state().mutex);
     return state().pointer;

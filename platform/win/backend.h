@@ -108,6 +108,10 @@ class Backend {
   // Grabs the pointer for top-level `top` (frame dragging, menus) or releases it (0).
   virtual void set_capture(HWND top) = 0;
   virtual POINTL pointer_position() = 0;
+  // True when the desktop told that the pointer left top-level `top` and it has not come
+  // back: what lies under the pointer is then known without asking the display. False when
+  // that is not known (the position must be asked for).
+  virtual bool pointer_known_outside(HWND top) = 0;
   // The window the desktop has active (ours or foreign; 0 when none) per the backend.
   virtual HWND active_window() = 0;
 

@@ -71,6 +71,7 @@ void X11Backend::handle(XEvent& e, std::vector<CoreWork>& work) {
     t[ButtonPress] = t[ButtonRelease] = t[MotionNotify] = [](X11Backend& b, XEvent& ev, std::vector<CoreWork>& w) {
       b.on_pointer(ev, w);
     };
+    t[EnterNotify] = t[LeaveNotify] = [](X11Backend& b, XEvent& ev, std::vector<CoreWork>&) { b.on_crossing(ev); };
     t[Expose] = [](X11Backend& b, XEvent& ev, std::vector<CoreWork>&) { b.on_expose(ev); };
     t[ClientMessage] = [](X11Backend& b, XEvent& ev, std::vector<CoreWork>& w) { b.on_client_message(ev, w); };
     t[PropertyNotify] = [](X11Backend& b, XEvent& ev, std::vector<CoreWork>& w) { b.on_property(ev, w); };
@@ -165,6 +166,14 @@ void X11Backend::on_key(XEvent& e, std::vector<CoreWork>& work) {
   CoreWork w{CoreWork::Key};
   w.key = *key;
   work.push_back(w);
+}
+
+void X11Backend::on_crossing(const XEvent& e) {
+  Top* t = top_by_xid(e.xcrossing.window);
+  if (!t) return;
+  // Into one of the window's own parts is no leaving; nor is a grab's start, which sends the
+  // window a leave while the pointer stays where it is.
+  t->pointer_off = e.type == LeaveNotify && e.xcrossing.detail != NotifyInferior && e.xcrossing.mode != NotifyGrab;
 }
 
 void X11Backend::on_expose(const XEvent& e) {

@@ -21,9 +21,10 @@ namespace tvx::x11 {
 namespace {
 
 // StructureNotify: the window manager's moves of a frame come as (synthetic) ConfigureNotify;
-// PropertyChange: its WM_STATE says when it iconified the window.
+// PropertyChange: its WM_STATE says when it iconified the window; Enter/Leave: whether the
+// pointer is over it, so that a program's once-a-second look at the pointer need not ask.
 constexpr long kTopEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                            StructureNotifyMask | PropertyChangeMask;
+                            StructureNotifyMask | PropertyChangeMask | EnterWindowMask | LeaveWindowMask;
 // Moves asked for and not yet seen applied, at most: a window manager that answers none of
 // them is not waited for.
 constexpr size_t kMaxRequested = 256;

@@ -149,6 +149,24 @@ POINTL X11Backend::pointer_position() {
   return last_pointer_;
 }
 
+bool X11Backend::pointer_known_outside(HWND top) {
+  Locked lock(*this);
+  Top* t = top_by_hwnd(top);
+  // While a grab holds the pointer the crossing events tell where it went only in part.
+  if (dead() || grabbed_ != 0 || t == nullptr) return false;
+  if (!t->pointer_off) {
+    // No crossing yet (the window came up away from the pointer): asked once; from then on
+    // the server tells every entry and exit, in order after this answer.
+    ::Window root, child;
+    int rx, ry, wx, wy;
+    unsigned mask;
+    if (!XQueryPointer(dpy(), t->xid, &root, &child, &rx, &ry, &wx, &wy, &mask)) return false;
+    last_pointer_ = core_point(rx, ry);
+    t->pointer_off = wx < 0 || wy < 0 || wx >= t->cx || wy >= t->cy;
+  }
+  return *t->pointer_off;
+}
+
 HWND X11Backend::active_window() {
   ::Window active = 0;
   HWND ours = 0;

@@ -50,6 +50,8 @@ struct Top {
   gpi::Surface* surface = nullptr;    // the core's, valid until top_destroyed
   WindowImage image;
   std::optional<gpi::PixelRect> exposed;  // X orientation, gathered until the last Expose
+  // Whether the pointer is off the window: from its crossing events, else asked once.
+  std::optional<bool> pointer_off;
 };
 
 // What we know of a window in the switch list (another program's; of ours only the jump
@@ -102,6 +104,7 @@ class X11Backend final : public win::Backend {
   HWND window_above(HWND top) override;
   void set_capture(HWND top) override;
   POINTL pointer_position() override;
+  bool pointer_known_outside(HWND top) override;
   HWND active_window() override;
 
   std::vector<int> wait_fds() override;
@@ -165,6 +168,7 @@ class X11Backend final : public win::Backend {
   bool anything_to_read();  // the server sent something, Xlib holds events, or it hung up
   void handle(XEvent& e, std::vector<CoreWork>& work);
   void on_pointer(const XEvent& e, std::vector<CoreWork>& work);
+  void on_crossing(const XEvent& e);
   void on_key(XEvent& e, std::vector<CoreWork>& work);
   void on_expose(const XEvent& e);
   void on_completion(const XEvent& e);

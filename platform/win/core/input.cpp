@@ -6,6 +6,7 @@
 
 #include "platform/time/clock.h"
 #include "platform/win/core/internal.h"
+#include "platform/win/pointer.h"
 
 namespace tvx::win {
 namespace {
@@ -232,6 +233,8 @@ void process_input(const PendingInput& pending) {
     }
   }
 }
+
+bool pointer_known_outside(HWND frame) { return backend().pointer_known_outside(frame); }
 
 }  // namespace tvx::win
 

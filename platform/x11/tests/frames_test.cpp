@@ -7,6 +7,7 @@
 #include "platform/testing/pixels.h"
 #include "platform/testing/settle.h"
 #include "platform/win/backend.h"
+#include "platform/win/pointer.h"
 #include "platform/x11/tests/x11_fixture.h"
 
 namespace tvx::x11::testing {
@@ -153,6 +154,32 @@ TEST_F(Frames, DragWithButtonOneFollowsThePointer) {
     g = xwininfo(xid(frame));
     return g && g->x == 350 && g->y == x_top - 30;
   }));
+}
+
+TEST_F(Frames, ThePointerOffAFrameIsKnownWithoutAskingTheDisplay) {
+  const SIZEL s = screen();
+  const int x_left = 300, x_top = int(s.cy - (400 + 40));
+  auto move = [](int x, int y) { run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}); };
+  move(x_left + 20, x_top + 10);
+  // Shown under the pointer: not off it, whatever the order of the mapping and the answer.
+  const HWND frame = show_frame("Tavix Pointer", 300, 400, 120, 40);
+  EXPECT_FALSE(win::pointer_known_outside(frame));
+  move(x_left + 200, x_top + 10);
+  EXPECT_TRUE(pump_until([&] { return win::pointer_known_outside(frame); }));
+  move(x_left + 119, x_top + 39);  // the last pixel inside
+  EXPECT_TRUE(pump_until([&] { return !win::pointer_known_outside(frame); }));
+  move(x_left + 120, x_top + 39);
+  EXPECT_TRUE(pump_until([&] { return win::pointer_known_outside(frame); }));
+
+  // A frame that comes up away from the pointer knows it at the first question.
+  const HWND other = show_frame("Tavix Pointer Far", 600, 100, 80, 30);
+  EXPECT_TRUE(win::pointer_known_outside(other));
+  // Nor is a frame taken as left while the pointer is captured (dragging, a menu).
+  move(x_left + 20, x_top + 10);
+  EXPECT_TRUE(pump_until([&] { return !win::pointer_known_outside(frame); }));
+  WinSetCapture(HWND_DESKTOP, other);
+  EXPECT_FALSE(win::pointer_known_outside(other));
+  WinSetCapture(HWND_DESKTOP, NULLHANDLE);
 }
 
 TEST_F(Frames, KeysReachTheFocusedWindowAsCharactersAndVirtualKeys) {
