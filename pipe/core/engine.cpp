@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "pipe/tvx_pipe_res.h"
+#include "platform/base/activity.h"
 #include "platform/dos/sockets.h"
 #include "platform/win/win.h"
 
@@ -57,8 +58,9 @@ bool wait_for_post(HEV sem) {
 void update_pass(const Snapshot& cells, WorkerContext& worker, TextSink& sink) {
   worker.new_pass();
   // Each text goes out as soon as it is made: a slow source (a mask over many files, a dead
-  // mount) then holds only the cells after it, not those before. A burst of posts still
-  // wakes the main thread once.
+  // mount) then holds only the cells after it, not those before, which show by the bar's
+  // next tick at the latest (the update thread wakes the main thread once per pass, see
+  // update_main).
   for (size_t i = 0; i < cells.cells.size(); ++i) {
     const CellView& cell = cells.cells[i];
     if (!(cell.config.flags & CELL_ENABLED)) continue;
@@ -176,7 +178,13 @@ void Engine::update_main(PVOID engine) {
   Engine& e = *static_cast<Engine*>(engine);
   WorkerContext worker;
   e.lend_services(worker);
-  while (wait_for_post(e.update_sem_)) update_pass(*e.table_.snapshot(), worker, e.sink_);
+  while (wait_for_post(e.update_sem_)) {
+    // One wake-up of the main thread for the whole pass instead of one per text or two: each
+    // costs it a trip through its loop and a paint. Texts made before a slow source still
+    // show by the bar's next tick, when the main thread takes every posted message.
+    const tvx::HeldWakes one_wake_per_pass;
+    update_pass(*e.table_.snapshot(), worker, e.sink_);
+  }
 }
 
 void Engine::mail_main(PVOID engine) {

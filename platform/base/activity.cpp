@@ -200,6 +200,9 @@ WaitEnd wait_until_fn(bool (*ready)(void*), void* ctx, const std::vector<int>& f
       slot->deadline = deadline_ms;
       slot->fds = fds;
     }
+    // Wakes this thread held back go out before it blocks: whoever they wake may be what it
+    // waits for.
+    if (pending_wakes.count > 0) write_pending_wakes([] {});
     const int timeout = deadline_ms ? clock().poll_timeout(*deadline_ms) : -1;
     for (auto& p : polled) p.revents = 0;
     int n = poll(polled.data(), polled.size(), timeout);

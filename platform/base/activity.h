@@ -30,7 +30,9 @@ class SchedulerMutex {
 SchedulerMutex& scheduler_lock();
 
 // Holds the calling thread's wake-ups back until it ends, for a caller that takes another
-// lock around the scheduler lock: made before that lock, it ends after it.
+// lock around the scheduler lock (made before that lock, it ends after it), or that makes a
+// burst of posts and wakes each receiver once at its end. A wait of the thread meanwhile
+// sends what was held first.
 class HeldWakes {
  public:
   HeldWakes();

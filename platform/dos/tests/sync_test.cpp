@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "platform/base/activity.h"
 #include "platform/dos/dos.h"
 #include "platform/testing/settle.h"
 
@@ -44,6 +45,36 @@ TEST_F(Sync, PostWakesAWaiterAndClosingEndsIt) {
   DosCloseEventSem(shared_sem);
   EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
   EXPECT_EQ(last_wait.load(), ERROR_INVALID_HANDLE);
+}
+
+// A thread that holds its wake-ups back (a burst of posts) and then waits for an answer
+// sends them before it blocks: the one that answers is woken.
+HEV ask_sem = 0, answer_sem = 0;
+std::atomic<bool> answered{false};
+
+void answerer(PVOID) {
+  if (DosWaitEventSem(ask_sem, SEM_INDEFINITE_WAIT) == NO_ERROR) DosPostEventSem(answer_sem);
+}
+
+void asker(PVOID) {
+  const tvx::HeldWakes held;
+  DosPostEventSem(ask_sem);
+  answered = DosWaitEventSem(answer_sem, SEM_INDEFINITE_WAIT) == NO_ERROR;
+}
+
+TEST_F(Sync, WakesHeldBackGoOutBeforeTheHolderWaits) {
+  ASSERT_EQ(DosCreateEventSem(nullptr, &ask_sem, 0, FALSE), NO_ERROR);
+  ASSERT_EQ(DosCreateEventSem(nullptr, &answer_sem, 0, FALSE), NO_ERROR);
+  TID first, second;
+  ASSERT_EQ(DosCreateThread(&first, answerer, 0, 0, 12288), NO_ERROR);
+  ASSERT_TRUE(tvx::testing::settle());
+  ASSERT_EQ(DosCreateThread(&second, asker, 0, 0, 12288), NO_ERROR);
+  EXPECT_TRUE(tvx::testing::settle());
+  EXPECT_TRUE(answered.load());
+  DosCloseEventSem(ask_sem);
+  DosCloseEventSem(answer_sem);
+  EXPECT_EQ(DosWaitThread(&first, DCWW_WAIT), NO_ERROR);
+  EXPECT_EQ(DosWaitThread(&second, DCWW_WAIT), NO_ERROR);
 }
 
 TEST_F(Sync, TimeoutsAndSleepRunOnPlatformTime) {
