@@ -22,7 +22,7 @@ bool inside(const std::vector<unsigned char>& buffer, const void* p, size_t n) {
 }  // namespace
 
 APIRET query_sys_state(ULONG entities, std::vector<unsigned char>& buffer) {
-  if (buffer.size() < kFirstBufferBytes) buffer.resize(kFirstBufferBytes);
+  if (buffer.empty()) buffer.resize(kFirstBufferBytes);
   APIRET rc = ERROR_BUFFER_OVERFLOW;
   for (int attempt = 0; attempt < kAttempts && rc == ERROR_BUFFER_OVERFLOW; ++attempt) {
     std::fill(buffer.begin(), buffer.end(), 0);

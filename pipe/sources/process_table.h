@@ -10,7 +10,7 @@
 
 namespace tvx::pipe {
 
-// Calls DosQuerySysState into buffer (cleared first; 64 KiB when empty). When the answer
+// Calls DosQuerySysState into buffer (cleared first; 64 KiB when empty, else as it comes). When the answer
 // does not fit, the buffer grows to the size the global record asks for and the call is made
 // again, a few times at most. Returns the last call's result.
 APIRET query_sys_state(ULONG entities, std::vector<unsigned char>& buffer);

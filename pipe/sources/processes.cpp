@@ -34,8 +34,10 @@ void processes_text(SourceCall& call, char (&text)[kTextSize]) {
   // Only the global record is read: asked for alone, the query takes the system's thread
   // count from the kernel's own figure instead of one file per process, every second.
   constexpr ULONG kGlobalRecordOnly = 0;
-  // Kept by the thread between refreshes (the query clears it): no 64 KiB allocation a second.
-  thread_local std::vector<unsigned char> buffer;
+  // Kept by the thread between refreshes (the query clears it): no allocation a second. The
+  // global record alone is small: a list-sized buffer would be cleared for nothing each time
+  // (it grows by itself should the answer not fit).
+  thread_local std::vector<unsigned char> buffer(1024);
   const APIRET rc = query_sys_state(kGlobalRecordOnly, buffer);
   const auto* global = reinterpret_cast<const SYSSTATE_HEADER*>(buffer.data())->global;
   format_processes(text, flags, tasks, rc == NO_ERROR ? global : nullptr);
