@@ -63,6 +63,7 @@ void asker(PVOID) {
 }
 
 TEST_F(Sync, WakesHeldBackGoOutBeforeTheHolderWaits) {
+  answered = false;
   ASSERT_EQ(DosCreateEventSem(nullptr, &ask_sem, 0, FALSE), NO_ERROR);
   ASSERT_EQ(DosCreateEventSem(nullptr, &answer_sem, 0, FALSE), NO_ERROR);
   TID first, second;
