@@ -147,10 +147,6 @@ void Engine::tick() {
   pipes_.tick(pipe_sem_);
 }
 
-void Engine::first_pass() {
-  if (update_sem_) DosPostEventSem(update_sem_);
-}
-
 void Engine::text_taken(const CELLTEXT& record) {
   if (record.pipe_text) pipes_.text_done(pipe_sem_);
 }

@@ -46,9 +46,6 @@ class Engine {
   void set_window(HWND client) { sink_.window.store(client); }
   // The one-second tick: wakes the update thread.
   void tick();
-  // Wakes the update thread once at start-up, so the cells show their texts as the bar
-  // comes up instead of an empty bar until the first tick.
-  void first_pass();
   // Closes the three semaphores, which ends each worker at its next wait, and waits for them.
   void stop();
 

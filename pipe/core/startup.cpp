@@ -87,7 +87,6 @@ void start_up(Monitor& m, const char* config_argument) {
     start_cell(m, i);
     if (m.extensions.write_log) m.extensions.write_log(m, i, "*Started*", false);
   }
-  m.engine.first_pass();
   m.engine.start_listener_thread();
   watch_configuration(m);
   if (m.cells.size() == 0 && m.client) WinPostMsg(m.client, WM_COMMAND, MPFROMSHORT(IDM_PROPERTIES), nullptr);

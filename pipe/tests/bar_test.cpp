@@ -49,9 +49,7 @@ TEST_F(BarTest, WithoutAFileTheBarIsEmptyAtTheOriginAndAsksForSettings) {
 
 TEST_F(BarTest, ClockAndUptimeTickEverySecond) {
   start(piper() + cells({"clock,yellow,Clock,,,1,136\ncolors000=darkblue", "uptime,white,Up,Up: ,,1,392"}));
-  // The first pass runs at start-up: the bar comes up with its texts, not empty.
-  EXPECT_STREQ(m_.cells[0].text, "14:05:09");
-  EXPECT_STREQ(m_.cells[1].text, "Up: 0:16:40");
+  EXPECT_EQ(m_.cells[0].width, 0);  // nothing before the first tick
   tick();
   EXPECT_STREQ(m_.cells[0].text, "14:05:10");
   EXPECT_STREQ(m_.cells[1].text, "Up: 0:16:41");  // the manual clock started 1000 s after boot

@@ -109,9 +109,9 @@ TEST_F(SetupTest, TheLoggingPageShowsEachNewEntryWhileItIsOpen) {
     ASSERT_NE(setup_for(0), NULLHANDLE);
     const HWND logging = show_page(setup_, IDC_SETUP_BOOK, 4);
     EXPECT_EQ(WinQueryButtonCheckstate(logging, IDC_LOG), 1);
-    EXPECT_EQ(item_text(logging, IDC_LOG_VIEW), "*Started*\n14:05:09\n14:05:10\n");  // start-up pass, first tick
+    EXPECT_EQ(item_text(logging, IDC_LOG_VIEW), "*Started*\n14:05:10\n");
     tick();
-    EXPECT_EQ(item_text(logging, IDC_LOG_VIEW), "*Started*\n14:05:09\n14:05:10\n14:05:11\n");
+    EXPECT_EQ(item_text(logging, IDC_LOG_VIEW), "*Started*\n14:05:10\n14:05:11\n");
     click_item(logging, IDC_LOG_TIME);
     tick();
     EXPECT_NE(item_text(logging, IDC_LOG_VIEW).find("14:05:12 05.03.2024  14:05:12\n"), std::string::npos);
