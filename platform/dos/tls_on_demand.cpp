@@ -9,6 +9,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include "platform/base/library_entry.h"
+
 namespace {
 
 // libssl; its lookups also find libcrypto's entry points, which it depends on.
@@ -20,8 +22,7 @@ void* tls() {
 // The library's own definition of `name`, null when the library or the name is missing.
 template <class F>
 F* entry(const char* name) {
-  void* library = tls();
-  return library ? reinterpret_cast<F*>(dlsym(library, name)) : nullptr;
+  return tvx::library_entry<F>(tls(), name);
 }
 
 constexpr const char* kNoLibrary = "the TLS library (libssl.so.3) could not be loaded";

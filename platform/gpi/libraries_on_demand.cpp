@@ -17,6 +17,7 @@
 
 #include <cstdarg>
 
+#include "platform/base/library_entry.h"
 #include "platform/gpi/fontcache.h"
 
 namespace {
@@ -30,11 +31,7 @@ void* libpng() {
   return handle;
 }
 
-// The library's own definition of `name`, null when the library or the name is missing.
-template <class F>
-F* entry(void* library, const char* name) {
-  return library ? reinterpret_cast<F*>(dlsym(library, name)) : nullptr;
-}
+using tvx::library_entry;
 
 constexpr FT_Error kNoFreeType = FT_Err_Cannot_Open_Resource;
 
@@ -69,18 +66,18 @@ const FreeType& freetype() {
   if (f.handle != nullptr || f.missing) return f;
   f.handle = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
   f.missing = f.handle == nullptr;
-  f.init = entry<decltype(FT_Init_FreeType)>(f.handle, "FT_Init_FreeType");
-  f.done = entry<decltype(FT_Done_FreeType)>(f.handle, "FT_Done_FreeType");
-  f.new_face = entry<decltype(FT_New_Face)>(f.handle, "FT_New_Face");
-  f.done_face = entry<decltype(FT_Done_Face)>(f.handle, "FT_Done_Face");
-  f.set_pixel_sizes = entry<decltype(FT_Set_Pixel_Sizes)>(f.handle, "FT_Set_Pixel_Sizes");
-  f.get_char_index = entry<decltype(FT_Get_Char_Index)>(f.handle, "FT_Get_Char_Index");
-  f.load_glyph = entry<decltype(FT_Load_Glyph)>(f.handle, "FT_Load_Glyph");
-  f.render_glyph = entry<decltype(FT_Render_Glyph)>(f.handle, "FT_Render_Glyph");
-  f.property_set = entry<decltype(FT_Property_Set)>(f.handle, "FT_Property_Set");
-  f.outline_transform = entry<decltype(FT_Outline_Transform)>(f.handle, "FT_Outline_Transform");
-  f.outline_embolden = entry<decltype(FT_Outline_EmboldenXY)>(f.handle, "FT_Outline_EmboldenXY");
-  f.get_sfnt_table = entry<decltype(FT_Get_Sfnt_Table)>(f.handle, "FT_Get_Sfnt_Table");
+  f.init = library_entry<decltype(FT_Init_FreeType)>(f.handle, "FT_Init_FreeType");
+  f.done = library_entry<decltype(FT_Done_FreeType)>(f.handle, "FT_Done_FreeType");
+  f.new_face = library_entry<decltype(FT_New_Face)>(f.handle, "FT_New_Face");
+  f.done_face = library_entry<decltype(FT_Done_Face)>(f.handle, "FT_Done_Face");
+  f.set_pixel_sizes = library_entry<decltype(FT_Set_Pixel_Sizes)>(f.handle, "FT_Set_Pixel_Sizes");
+  f.get_char_index = library_entry<decltype(FT_Get_Char_Index)>(f.handle, "FT_Get_Char_Index");
+  f.load_glyph = library_entry<decltype(FT_Load_Glyph)>(f.handle, "FT_Load_Glyph");
+  f.render_glyph = library_entry<decltype(FT_Render_Glyph)>(f.handle, "FT_Render_Glyph");
+  f.property_set = library_entry<decltype(FT_Property_Set)>(f.handle, "FT_Property_Set");
+  f.outline_transform = library_entry<decltype(FT_Outline_Transform)>(f.handle, "FT_Outline_Transform");
+  f.outline_embolden = library_entry<decltype(FT_Outline_EmboldenXY)>(f.handle, "FT_Outline_EmboldenXY");
+  f.get_sfnt_table = library_entry<decltype(FT_Get_Sfnt_Table)>(f.handle, "FT_Get_Sfnt_Table");
   return f;
 }
 
@@ -161,101 +158,101 @@ void* FT_Get_Sfnt_Table(FT_Face face, FT_Sfnt_Tag tag) {
 // ---- fontconfig -----------------------------------------------------------------------------
 
 FcBool FcInit() {
-  static const auto real = entry<decltype(FcInit)>(fontconfig(), "FcInit");
+  static const auto real = library_entry<decltype(FcInit)>(fontconfig(), "FcInit");
   return real ? real() : FcFalse;
 }
 
 void FcFini() {
-  static const auto real = entry<decltype(FcFini)>(fontconfig(), "FcFini");
+  static const auto real = library_entry<decltype(FcFini)>(fontconfig(), "FcFini");
   if (real) real();
 }
 
 FcPattern* FcPatternCreate() {
-  static const auto real = entry<decltype(FcPatternCreate)>(fontconfig(), "FcPatternCreate");
+  static const auto real = library_entry<decltype(FcPatternCreate)>(fontconfig(), "FcPatternCreate");
   return real ? real() : nullptr;
 }
 
 void FcPatternDestroy(FcPattern* p) {
-  static const auto real = entry<decltype(FcPatternDestroy)>(fontconfig(), "FcPatternDestroy");
+  static const auto real = library_entry<decltype(FcPatternDestroy)>(fontconfig(), "FcPatternDestroy");
   if (real) real(p);
 }
 
 FcBool FcPatternAddString(FcPattern* p, const char* object, const FcChar8* s) {
-  static const auto real = entry<decltype(FcPatternAddString)>(fontconfig(), "FcPatternAddString");
+  static const auto real = library_entry<decltype(FcPatternAddString)>(fontconfig(), "FcPatternAddString");
   return real ? real(p, object, s) : FcFalse;
 }
 
 FcBool FcPatternAddInteger(FcPattern* p, const char* object, int i) {
-  static const auto real = entry<decltype(FcPatternAddInteger)>(fontconfig(), "FcPatternAddInteger");
+  static const auto real = library_entry<decltype(FcPatternAddInteger)>(fontconfig(), "FcPatternAddInteger");
   return real ? real(p, object, i) : FcFalse;
 }
 
 FcBool FcPatternAddBool(FcPattern* p, const char* object, FcBool b) {
-  static const auto real = entry<decltype(FcPatternAddBool)>(fontconfig(), "FcPatternAddBool");
+  static const auto real = library_entry<decltype(FcPatternAddBool)>(fontconfig(), "FcPatternAddBool");
   return real ? real(p, object, b) : FcFalse;
 }
 
 FcResult FcPatternGetString(const FcPattern* p, const char* object, int n, FcChar8** s) {
-  static const auto real = entry<decltype(FcPatternGetString)>(fontconfig(), "FcPatternGetString");
+  static const auto real = library_entry<decltype(FcPatternGetString)>(fontconfig(), "FcPatternGetString");
   return real ? real(p, object, n, s) : FcResultNoMatch;
 }
 
 FcResult FcPatternGetInteger(const FcPattern* p, const char* object, int n, int* i) {
-  static const auto real = entry<decltype(FcPatternGetInteger)>(fontconfig(), "FcPatternGetInteger");
+  static const auto real = library_entry<decltype(FcPatternGetInteger)>(fontconfig(), "FcPatternGetInteger");
   return real ? real(p, object, n, i) : FcResultNoMatch;
 }
 
 FcResult FcPatternGetBool(const FcPattern* p, const char* object, int n, FcBool* b) {
-  static const auto real = entry<decltype(FcPatternGetBool)>(fontconfig(), "FcPatternGetBool");
+  static const auto real = library_entry<decltype(FcPatternGetBool)>(fontconfig(), "FcPatternGetBool");
   return real ? real(p, object, n, b) : FcResultNoMatch;
 }
 
 FcResult FcPatternGetCharSet(const FcPattern* p, const char* object, int n, FcCharSet** c) {
-  static const auto real = entry<decltype(FcPatternGetCharSet)>(fontconfig(), "FcPatternGetCharSet");
+  static const auto real = library_entry<decltype(FcPatternGetCharSet)>(fontconfig(), "FcPatternGetCharSet");
   return real ? real(p, object, n, c) : FcResultNoMatch;
 }
 
 FcBool FcCharSetHasChar(const FcCharSet* c, FcChar32 ucs4) {
-  static const auto real = entry<decltype(FcCharSetHasChar)>(fontconfig(), "FcCharSetHasChar");
+  static const auto real = library_entry<decltype(FcCharSetHasChar)>(fontconfig(), "FcCharSetHasChar");
   return real ? real(c, ucs4) : FcFalse;
 }
 
 FcBool FcConfigSubstitute(FcConfig* config, FcPattern* p, FcMatchKind kind) {
-  static const auto real = entry<decltype(FcConfigSubstitute)>(fontconfig(), "FcConfigSubstitute");
+  static const auto real = library_entry<decltype(FcConfigSubstitute)>(fontconfig(), "FcConfigSubstitute");
   return real ? real(config, p, kind) : FcFalse;
 }
 
 void FcDefaultSubstitute(FcPattern* pattern) {
-  static const auto real = entry<decltype(FcDefaultSubstitute)>(fontconfig(), "FcDefaultSubstitute");
+  static const auto real = library_entry<decltype(FcDefaultSubstitute)>(fontconfig(), "FcDefaultSubstitute");
   if (real) real(pattern);
 }
 
 FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result) {
-  static const auto real = entry<decltype(FcFontMatch)>(fontconfig(), "FcFontMatch");
+  static const auto real = library_entry<decltype(FcFontMatch)>(fontconfig(), "FcFontMatch");
   if (real) return real(config, p, result);
   if (result) *result = FcResultNoMatch;
   return nullptr;
 }
 
 FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result) {
-  static const auto real = entry<decltype(FcFontSort)>(fontconfig(), "FcFontSort");
+  static const auto real = library_entry<decltype(FcFontSort)>(fontconfig(), "FcFontSort");
   if (real) return real(config, p, trim, csp, result);
   if (result) *result = FcResultNoMatch;
   return nullptr;
 }
 
 FcFontSet* FcFontList(FcConfig* config, FcPattern* p, FcObjectSet* os) {
-  static const auto real = entry<decltype(FcFontList)>(fontconfig(), "FcFontList");
+  static const auto real = library_entry<decltype(FcFontList)>(fontconfig(), "FcFontList");
   return real ? real(config, p, os) : nullptr;
 }
 
 void FcFontSetDestroy(FcFontSet* s) {
-  static const auto real = entry<decltype(FcFontSetDestroy)>(fontconfig(), "FcFontSetDestroy");
+  static const auto real = library_entry<decltype(FcFontSetDestroy)>(fontconfig(), "FcFontSetDestroy");
   if (real) real(s);
 }
 
 FcObjectSet* FcObjectSetBuild(const char* first, ...) {
-  static const auto real = entry<decltype(FcObjectSetVaBuild)>(fontconfig(), "FcObjectSetVaBuild");
+  static const auto real = library_entry<decltype(FcObjectSetVaBuild)>(fontconfig(), "FcObjectSetVaBuild");
   if (!real) return nullptr;
   va_list rest;
   va_start(rest, first);
@@ -265,30 +262,30 @@ FcObjectSet* FcObjectSetBuild(const char* first, ...) {
 }
 
 void FcObjectSetDestroy(FcObjectSet* os) {
-  static const auto real = entry<decltype(FcObjectSetDestroy)>(fontconfig(), "FcObjectSetDestroy");
+  static const auto real = library_entry<decltype(FcObjectSetDestroy)>(fontconfig(), "FcObjectSetDestroy");
   if (real) real(os);
 }
 
 // ---- libpng ---------------------------------------------------------------------------------
 
 int png_image_begin_read_from_file(png_imagep image, const char* file_name) {
-  static const auto real = entry<decltype(png_image_begin_read_from_file)>(libpng(), "png_image_begin_read_from_file");
+  static const auto real = library_entry<decltype(png_image_begin_read_from_file)>(libpng(), "png_image_begin_read_from_file");
   return real ? real(image, file_name) : 0;
 }
 
 int png_image_finish_read(png_imagep image, png_const_colorp background, void* buffer, png_int_32 row_stride,
                           void* colormap) {
-  static const auto real = entry<decltype(png_image_finish_read)>(libpng(), "png_image_finish_read");
+  static const auto real = library_entry<decltype(png_image_finish_read)>(libpng(), "png_image_finish_read");
   return real ? real(image, background, buffer, row_stride, colormap) : 0;
 }
 
 int png_image_write_to_file(png_imagep image, const char* file, int convert_to_8bit, const void* buffer,
                             png_int_32 row_stride, const void* colormap) {
-  static const auto real = entry<decltype(png_image_write_to_file)>(libpng(), "png_image_write_to_file");
+  static const auto real = library_entry<decltype(png_image_write_to_file)>(libpng(), "png_image_write_to_file");
   return real ? real(image, file, convert_to_8bit, buffer, row_stride, colormap) : 0;
 }
 
 void png_image_free(png_imagep image) {
-  static const auto real = entry<decltype(png_image_free)>(libpng(), "png_image_free");
+  static const auto real = library_entry<decltype(png_image_free)>(libpng(), "png_image_free");
   if (real) real(image);
 }

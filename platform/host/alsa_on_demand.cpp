@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/base/library_entry.h"
+
 namespace {
 
 void* alsa() {
@@ -17,8 +19,7 @@ void* alsa() {
 // The library's own definition of `name`, null when the library or the name is missing.
 template <class F>
 F* entry(const char* name) {
-  void* library = alsa();
-  return library ? reinterpret_cast<F*>(dlsym(library, name)) : nullptr;
+  return tvx::library_entry<F>(alsa(), name);
 }
 
 }  // namespace

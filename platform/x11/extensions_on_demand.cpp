@@ -10,6 +10,8 @@
 #include <X11/extensions/XRes.h>
 #include <dlfcn.h>
 
+#include "platform/base/library_entry.h"
+
 namespace {
 
 void* randr() {
@@ -21,28 +23,24 @@ void* xres() {
   return handle;
 }
 
-// The library's own definition of `name`, null when the library or the name is missing.
-template <class F>
-F* entry(void* library, const char* name) {
-  return library ? reinterpret_cast<F*>(dlsym(library, name)) : nullptr;
-}
+using tvx::library_entry;
 
 }  // namespace
 
 // ---- RandR ----------------------------------------------------------------------------------
 
 Bool XRRQueryExtension(Display* dpy, int* event_base, int* error_base) {
-  static const auto real = entry<decltype(XRRQueryExtension)>(randr(), "XRRQueryExtension");
+  static const auto real = library_entry<decltype(XRRQueryExtension)>(randr(), "XRRQueryExtension");
   return real ? real(dpy, event_base, error_base) : False;
 }
 
 Status XRRQueryVersion(Display* dpy, int* major, int* minor) {
-  static const auto real = entry<decltype(XRRQueryVersion)>(randr(), "XRRQueryVersion");
+  static const auto real = library_entry<decltype(XRRQueryVersion)>(randr(), "XRRQueryVersion");
   return real ? real(dpy, major, minor) : 0;
 }
 
 XRRMonitorInfo* XRRGetMonitors(Display* dpy, Window window, Bool active, int* count) {
-  static const auto real = entry<decltype(XRRGetMonitors)>(randr(), "XRRGetMonitors");
+  static const auto real = library_entry<decltype(XRRGetMonitors)>(randr(), "XRRGetMonitors");
   if (!real) {
     *count = 0;
     return nullptr;
@@ -51,39 +49,39 @@ XRRMonitorInfo* XRRGetMonitors(Display* dpy, Window window, Bool active, int* co
 }
 
 void XRRFreeMonitors(XRRMonitorInfo* monitors) {
-  static const auto real = entry<decltype(XRRFreeMonitors)>(randr(), "XRRFreeMonitors");
+  static const auto real = library_entry<decltype(XRRFreeMonitors)>(randr(), "XRRFreeMonitors");
   if (real) real(monitors);
 }
 
 // ---- X-Resource -----------------------------------------------------------------------------
 
 Bool XResQueryExtension(Display* dpy, int* event_base, int* error_base) {
-  static const auto real = entry<decltype(XResQueryExtension)>(xres(), "XResQueryExtension");
+  static const auto real = library_entry<decltype(XResQueryExtension)>(xres(), "XResQueryExtension");
   return real ? real(dpy, event_base, error_base) : False;
 }
 
 Status XResQueryVersion(Display* dpy, int* major, int* minor) {
-  static const auto real = entry<decltype(XResQueryVersion)>(xres(), "XResQueryVersion");
+  static const auto real = library_entry<decltype(XResQueryVersion)>(xres(), "XResQueryVersion");
   return real ? real(dpy, major, minor) : 0;
 }
 
 Status XResQueryClientIds(Display* dpy, long num_specs, XResClientIdSpec* specs, long* num_ids,
                           XResClientIdValue** values) {
-  static const auto real = entry<decltype(XResQueryClientIds)>(xres(), "XResQueryClientIds");
+  static const auto real = library_entry<decltype(XResQueryClientIds)>(xres(), "XResQueryClientIds");
   return real ? real(dpy, num_specs, specs, num_ids, values) : BadImplementation;
 }
 
 XResClientIdType XResGetClientIdType(XResClientIdValue* value) {
-  static const auto real = entry<decltype(XResGetClientIdType)>(xres(), "XResGetClientIdType");
+  static const auto real = library_entry<decltype(XResGetClientIdType)>(xres(), "XResGetClientIdType");
   return real ? real(value) : XRES_CLIENT_ID_NR;
 }
 
 pid_t XResGetClientPid(XResClientIdValue* value) {
-  static const auto real = entry<decltype(XResGetClientPid)>(xres(), "XResGetClientPid");
+  static const auto real = library_entry<decltype(XResGetClientPid)>(xres(), "XResGetClientPid");
   return real ? real(value) : -1;
 }
 
 void XResClientIdsDestroy(long num_ids, XResClientIdValue* values) {
-  static const auto real = entry<decltype(XResClientIdsDestroy)>(xres(), "XResClientIdsDestroy");
+  static const auto real = library_entry<decltype(XResClientIdsDestroy)>(xres(), "XResClientIdsDestroy");
   if (real) real(num_ids, values);
 }
