@@ -23,6 +23,7 @@ int main(void) {
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                   PropModeReplace, (unsigned char*)&pid, 1);
   XMapWindow(display, window);
+  XFlush(display);
   static char pixels[kDigitWidth * kDigitHeight * 4];
   XImage* digit = XCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0, pixels,
                                kDigitWidth, kDigitHeight, 32, 0);
