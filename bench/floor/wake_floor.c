@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   to_worker = eventfd(0, 0);
   to_window = eventfd(0, 0);
   pthread_t thread;
-  if (to_worker < 0 || to_window < 0 || pthread_create(&thread, NULL, worker, NULL) != 0) {
+  // The clock's floor has no second thread: one asleep would still be part of what it measures.
+  if (to_worker < 0 || to_window < 0 || (wakes == 3 && pthread_create(&thread, NULL, worker, NULL) != 0)) {
     perror("wake_floor");
     return 1;
   }
