@@ -20,7 +20,9 @@
 #   FLOORS=1 ...   also measures the floors beside them (bench/floor, built with the benchmarks
 #       into the same bin folder): "wake-1" and "wake-3", programs that only wake once and
 #       three times a second (a clock's tick; the bar's tick, update pass and texts back), and
-#       "xlib-tick", a C Xlib window that puts one digit-sized image a second
+#       "xlib-tick", a C Xlib window that puts one digit-sized image a second, and "bar-floor",
+#       the bar's three wakes with the reads of the reference cells' sources and one put of the
+#       size of the bar's changed cells a second
 set -uo pipefail
 export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,10 +38,8 @@ work=$(mktemp -d /tmp/pipe-vs-peers.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp "$root/bench/reference_pipe.cfg" "$work/reference_pipe.cfg"
 # The default method: the CPU cell's flags without the counter option (0x100).
-sed 's/^\(cell000=cpuload,.*,\)264$/\18/' "$root/bench/reference_pipe.cfg" >"$work/reference_pipe_pt.cfg" \
-  "${floors[@]}"
-grep -q '^cell000=cpuload,.*,8$' "$work/reference_pipe_pt.cfg" \
-  "${floors[@]}" || { echo "reference_pipe.cfg: no CPU cell to switch" >&2; exit 2; }
+sed 's/^\(cell000=cpuload,.*,\)264$/\18/' "$root/bench/reference_pipe.cfg" >"$work/reference_pipe_pt.cfg"
+grep -q '^cell000=cpuload,.*,8$' "$work/reference_pipe_pt.cfg" || { echo "reference_pipe.cfg: no CPU cell to switch" >&2; exit 2; }
 # Settings and pipes of a throw-away user: nothing of the real one is read or written.
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -51,11 +51,12 @@ extra=()
 
 floors=()
 if [ "${FLOORS:-}" = 1 ]; then
-  for f in wake_floor xlib_tick_floor; do
+  for f in wake_floor xlib_tick_floor bar_floor; do
     [ -x "$bin/$f" ] || { echo "no $f in $bin (build the benchmarks)" >&2; exit 2; }
   done
   floors=(--nowindow wake-1 --nowindow wake-3
-    "wake-1=$bin/wake_floor 1" "wake-3=$bin/wake_floor 3" "xlib-tick=$bin/xlib_tick_floor")
+    "wake-1=$bin/wake_floor 1" "wake-3=$bin/wake_floor 3" "xlib-tick=$bin/xlib_tick_floor"
+    "bar-floor=$bin/bar_floor")
 fi
 
 version=${PIPE_VERSION:-tavix $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?')}
