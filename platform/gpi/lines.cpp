@@ -28,6 +28,15 @@ void draw_line(Painter& p, POINTL a, POINTL b, Pixel color, LONG mix) {
   const PixelRect clip = p.clip();
   const int64_t lo = std::max<int64_t>(major(a), x_major ? clip.x0 : clip.y0);
   const int64_t hi = std::min<int64_t>(major(b), int64_t(x_major ? clip.x1 : clip.y1) - 1);
+  if (d_minor == 0 && mix != FM_LEAVEALONE) {
+    // A level or upright line is one run of pixels: filled and recorded as damage once
+    // instead of pixel by pixel (the borders every program draws are made of these).
+    if (lo > hi) return;
+    const int n = tame_coordinate(minor(a));
+    p.fill(x_major ? PixelRect{int(lo), n, int(hi) + 1, n + 1} : PixelRect{n, int(lo), n + 1, int(hi) + 1}, color,
+           mix);
+    return;
+  }
   for (int64_t m = lo; m <= hi; ++m) {
     const int64_t t = m - major(a);
     const int64_t n = minor(a) + (d_major == 0 ? 0 : floor_div(2 * t * d_minor + d_major, 2 * d_major));

@@ -220,6 +220,29 @@ TEST_F(WindowSpace, DrawsAtItsOriginInsideItsClipAndRecordsDamage) {
   EXPECT_EQ((std::vector{damage[0].x0, damage[0].y0, damage[0].x1, damage[0].y1}), (std::vector{3, 1, 6, 4}));
 }
 
+TEST_F(WindowSpace, LevelAndUprightLinesMixInsideTheClipAndRecordTheirRun) {
+  surface.take_damage();
+  GpiSetColor(hps, CLR_RED);
+  GpiSetMix(hps, FM_XOR);
+  const POINTL left{-10, 1}, right{10, 1}, top{2, 5}, bottom{2, -5};
+  GpiMove(hps, &left);
+  GpiLine(hps, &right);  // surface row 2
+  auto damage = surface.take_damage();
+  ASSERT_EQ(damage.size(), 1u);
+  EXPECT_EQ((std::vector{damage[0].x0, damage[0].y0, damage[0].x1, damage[0].y1}), (std::vector{3, 2, 6, 3}));
+  GpiMove(hps, &top);
+  GpiLine(hps, &bottom);  // surface column 4, crossing the first line
+  damage = surface.take_damage();
+  ASSERT_EQ(damage.size(), 1u);
+  EXPECT_EQ((std::vector{damage[0].x0, damage[0].y0, damage[0].x1, damage[0].y1}), (std::vector{4, 1, 5, 4}));
+  EXPECT_EQ(test::picture(surface),
+            "........\n"
+            "....R...\n"
+            "...R.R..\n"
+            "....R...\n"
+            "........\n");
+}
+
 TEST_F(WindowSpace, RetargetMovesTheOriginAndClip) {
   retarget_surface_ps(hps, &surface, 0, 0, PixelRect{0, 0, 8, 5});
   GpiSetColor(hps, CLR_GREEN);
